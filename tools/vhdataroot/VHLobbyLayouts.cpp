@@ -104,10 +104,14 @@ RightPanel : ScreenContainer
         LISTFLAGS FullRowSelect | ScrollFullLine
         BORDERPADDING 2, 2, 2, 2
     }
-    Rooms : ListArea {
-        LISTFLAGS FullRowSelect
-        SORTTYPE ASCENDING
-        STRINGS "Lobby", "Veterans", "Newcomers"
+    RoomBox : MSScrollContainer {
+        Rooms : ListArea {
+            LISTFLAGS FullRowSelect
+            SORTTYPE ASCENDING
+            STRINGS "Lobby", "Veterans", "Newcomers"
+        }
+        SCROLLAREA Rooms
+        DRAW3DFRAME false
     }
     News : TextArea {
         TEXTFLAGS WordWrap | ScrollOnBottom
@@ -115,7 +119,7 @@ RightPanel : ScreenContainer
         TEXT "Welcome to the lobby."
     }
     ADDSCREEN Games
-    ADDSCREEN Rooms
+    ADDSCREEN RoomBox
     ADDSCREEN News
     SHOWSCREEN Games
 }

@@ -9,8 +9,10 @@
 #include "Label.h"
 #include "ListArea.h"
 #include "MSArrowButton.h"
+#include "MSScrollContainer.h"
 #include "MSTabCtrl.h"
 #include "MultiListArea.h"
+#include "QORScrollContainer.h"
 #include "QORTabCtrl.h"
 #include "ScreenContainer.h"
 #include "Sound.h"
@@ -95,6 +97,9 @@ const char* const kDialogKeys[] = {"ALLOWDRAG", "KEEPINROOT", "ENDONESCAPE", "DO
                                    "DEFAULTBUTTON"};
 const char* const kImageKeys[] = {"IMAGE", "TILE", "STRETCH"};
 const char* const kRectangleKeys[] = {"SOLIDCOLOR", "OUTLINECOLOR"};
+const char* const kScrollerKeys[] = {"SCROLLAREA"};
+const char* const kMSScrollKeys[] = {"DRAW3DFRAME", "DRAWFRAME", "TRANSPARENT"};
+const char* const kQORScrollKeys[] = {"DRAWFRAME", "CORNER", "TRANSPARENT"};
 const char* const kScreenKeys[] = {"ADDSCREEN", "SHOWSCREEN"};
 
 } // namespace
@@ -804,6 +809,103 @@ void ScreenContainerConfig::GetLayoutKeys(KeyList& keys) const
     ContainerConfig::GetLayoutKeys(keys);
 }
 
+// Scroll containers.
+
+bool ScrollerConfig::Virtual24(const std::string& key)
+{
+    if (Find(key, kScrollerKeys) < 0) {
+        return ContainerConfig::Virtual24(key);
+    }
+    Scroller* const scroller = GetComponentAs<Scroller>();
+    ScrollArea* const area = dynamic_cast<ScrollArea*>(ReadComponent());
+    EndOfString();
+    if (area == nullptr) {
+        Fail("SCROLLAREA needs a scroll area");
+    }
+    area->SetScroller(scroller);
+    return true;
+}
+
+void ScrollerConfig::GetLayoutKeys(KeyList& keys) const
+{
+    Append(keys, kScrollerKeys, "Scroller");
+    ContainerConfig::GetLayoutKeys(keys);
+}
+
+MSScrollContainerConfig::MSScrollContainerConfig()
+{
+    mTypeName = "MSScrollContainer";
+}
+
+ComponentConfig* MSScrollContainerConfig::CfgFactory()
+{
+    return new MSScrollContainerConfig();
+}
+
+bool MSScrollContainerConfig::Virtual24(const std::string& key)
+{
+    const int k = Find(key, kMSScrollKeys);
+    if (k < 0) {
+        return ScrollerConfig::Virtual24(key);
+    }
+    MSScrollContainer* const c = GetComponentAs<MSScrollContainer>();
+    const bool on = ReadBool();
+    EndOfString();
+    if (k == 0) {
+        c->SetDraw3DFrame(on);
+    } else if (k == 1) {
+        c->SetDrawFrame(on);
+    } else {
+        c->SetTransparent(on);
+    }
+    return true;
+}
+
+void MSScrollContainerConfig::GetLayoutKeys(KeyList& keys) const
+{
+    Append(keys, kMSScrollKeys, "MSScrollContainer");
+    ScrollerConfig::GetLayoutKeys(keys);
+}
+
+QORScrollContainerConfig::QORScrollContainerConfig()
+{
+    mTypeName = "QORScrollContainer";
+}
+
+ComponentConfig* QORScrollContainerConfig::CfgFactory()
+{
+    return new QORScrollContainerConfig();
+}
+
+bool QORScrollContainerConfig::Virtual24(const std::string& key)
+{
+    const int k = Find(key, kQORScrollKeys);
+    if (k < 0) {
+        return ScrollerConfig::Virtual24(key);
+    }
+    QORScrollContainer* const c = GetComponentAs<QORScrollContainer>();
+    if (k == 1) {
+        const SmartPtr<Image> image = ReadImage();
+        EndOfString();
+        c->SetCornerImage(image.get());
+        return true;
+    }
+    const bool on = ReadBool();
+    EndOfString();
+    if (k == 0) {
+        c->SetDrawFrame(on);
+    } else {
+        c->SetTransparentCorner(on);
+    }
+    return true;
+}
+
+void QORScrollContainerConfig::GetLayoutKeys(KeyList& keys) const
+{
+    Append(keys, kQORScrollKeys, "QORScrollContainer");
+    ScrollerConfig::GetLayoutKeys(keys);
+}
+
 void RegisterControlConfigs()
 {
     struct Row
@@ -830,6 +932,8 @@ void RegisterControlConfigs()
         {"ImageComponent", ImageComponentConfig::CfgFactory, Make<ImageComponent>},
         {"RectangleComponent", RectangleConfig::CfgFactory, Make<RectangleComponent>},
         {"ScreenContainer", ScreenContainerConfig::CfgFactory, Make<ScreenContainer>},
+        {"MSScrollContainer", MSScrollContainerConfig::CfgFactory, Make<MSScrollContainer>},
+        {"QORScrollContainer", QORScrollContainerConfig::CfgFactory, Make<QORScrollContainer>},
     };
     for (const Row& row : kRows) {
         ResourceConfigTable::AddAllocator(row.mName, row.mConfig, row.mComponent);

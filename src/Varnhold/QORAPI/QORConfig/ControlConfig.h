@@ -141,6 +141,34 @@ public:
     static ComponentConfig* CfgFactory();
 };
 
+// Scrollers around a scroll area: SCROLLAREA names the area's block, a block of this one.
+class ScrollerConfig : public ContainerConfig
+{
+public:
+    bool Virtual24(const std::string& key) override;
+    void GetLayoutKeys(KeyList& keys) const override;
+};
+
+// The plain look's scroll container: DRAW3DFRAME, DRAWFRAME, TRANSPARENT.
+class MSScrollContainerConfig : public ScrollerConfig
+{
+public:
+    MSScrollContainerConfig();
+    bool Virtual24(const std::string& key) override;
+    void GetLayoutKeys(KeyList& keys) const override;
+    static ComponentConfig* CfgFactory();
+};
+
+// The skinned scroll container: DRAWFRAME, CORNER image, TRANSPARENT (the corner).
+class QORScrollContainerConfig : public ScrollerConfig
+{
+public:
+    QORScrollContainerConfig();
+    bool Virtual24(const std::string& key) override;
+    void GetLayoutKeys(KeyList& keys) const override;
+    static ComponentConfig* CfgFactory();
+};
+
 // Screen containers: ADDSCREEN block and SHOWSCREEN block, both naming blocks of this one.
 class ScreenContainerConfig : public ContainerConfig
 {

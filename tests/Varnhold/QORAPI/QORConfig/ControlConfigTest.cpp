@@ -131,8 +131,12 @@ TEST(ControlConfig, ListsTabsAndScreensTakeTheirRowsColumnsTabsAndScreens)
                        "    COLUMNWIDTH 1, 40\n"
                        "    LISTFLAGS FullRowSelect | MultiSelect\n"
                        "}\n"
-                       "Rooms : ListArea {\n"
-                       "    STRINGS \"Lobby\", \"Veterans\"\n"
+                       "RoomBox : MSScrollContainer {\n"
+                       "    Rooms : ListArea {\n"
+                       "        STRINGS \"Lobby\", \"Veterans\"\n"
+                       "    }\n"
+                       "    SCROLLAREA Rooms\n"
+                       "    DRAW3DFRAME false\n"
                        "}\n"
                        "News : TextArea {\n"
                        "    TEXTFLAGS WordWrap\n"
@@ -162,7 +166,9 @@ TEST(ControlConfig, ListsTabsAndScreensTakeTheirRowsColumnsTabsAndScreens)
     EXPECT_TRUE(players->HasListFlags(kListFullRowSelect));
     EXPECT_TRUE(players->HasListFlags(kListMultiSelect));
     EXPECT_FALSE(players->HasListFlags(kListToggleSel));
-    EXPECT_EQ(l.Get<ListArea>("Rooms")->GetItemCount(), 2);
+    ListArea* const rooms = l.Get<ListArea>("RoomBox.Rooms");
+    EXPECT_EQ(rooms->GetItemCount(), 2);
+    EXPECT_EQ(l.Get<Scroller>("RoomBox")->GetScrollArea(), rooms);
     // The tab's button moves into the tab bar; its page stays a child of the control.
     TabCtrl* const pages = l.Get<TabCtrl>("Pages");
     TabBar* const bar = dynamic_cast<TabBar*>(l.Get<Button>("Pages.ChatTab")->GetParent());
@@ -217,6 +223,8 @@ TEST(ControlConfig, ControlKeyDefectsNameFileAndLine)
         {"X : ScreenContainer {\n}\nY : Container {\n    Z : Container {\n    }\n}\n"
          "MODIFY X {\n    MAPCOMPONENT Z, \"Y.Z\"\n    SHOWSCREEN Z\n}\n",
          "lobby/main.cfg:10: SHOWSCREEN of a component that is no screen here"},
+        {"X : QORScrollContainer {\n    B : Button {\n    }\n    SCROLLAREA B\n}\n",
+         "lobby/main.cfg:5: SCROLLAREA needs a scroll area"},
         {"X : PlainAsDialog {\n    ALLOWDRAG no\n}\n",
          "lobby/main.cfg:3: Key not usable for the component of X : PlainAsDialog"},
         {"X : ImageComponent {\n    IMAGE \"a.png\", 1\n}\n", "lobby/main.cfg:3: Missing ','"},
