@@ -819,8 +819,9 @@ bool ScrollerConfig::Virtual24(const std::string& key)
     Scroller* const scroller = GetComponentAs<Scroller>();
     ScrollArea* const area = dynamic_cast<ScrollArea*>(ReadComponent());
     EndOfString();
-    if (area == nullptr) {
-        Fail("SCROLLAREA needs a scroll area");
+    // The area is a child of the scroller, so that it never outlives it.
+    if (area == nullptr || area->GetParent() != scroller) {
+        Fail("SCROLLAREA needs a scroll area of this block");
     }
     area->SetScroller(scroller);
     return true;

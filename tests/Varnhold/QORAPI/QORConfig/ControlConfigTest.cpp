@@ -224,7 +224,10 @@ TEST(ControlConfig, ControlKeyDefectsNameFileAndLine)
          "MODIFY X {\n    MAPCOMPONENT Z, \"Y.Z\"\n    SHOWSCREEN Z\n}\n",
          "lobby/main.cfg:10: SHOWSCREEN of a component that is no screen here"},
         {"X : QORScrollContainer {\n    B : Button {\n    }\n    SCROLLAREA B\n}\n",
-         "lobby/main.cfg:5: SCROLLAREA needs a scroll area"},
+         "lobby/main.cfg:5: SCROLLAREA needs a scroll area of this block"},
+        {"L : ListArea {\n}\nX : MSScrollContainer {\n    MAPCOMPONENT L, \"L\"\n"
+         "    SCROLLAREA L\n}\n",
+         "lobby/main.cfg:6: SCROLLAREA needs a scroll area of this block"},
         {"X : PlainAsDialog {\n    ALLOWDRAG no\n}\n",
          "lobby/main.cfg:3: Key not usable for the component of X : PlainAsDialog"},
         {"X : ImageComponent {\n    IMAGE \"a.png\", 1\n}\n", "lobby/main.cfg:3: Missing ','"},
