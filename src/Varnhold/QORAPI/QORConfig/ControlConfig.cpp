@@ -13,6 +13,7 @@
 #include "MSTabCtrl.h"
 #include "MultiListArea.h"
 #include "QORScrollContainer.h"
+#include "QORSimpleButton.h"
 #include "QORTabCtrl.h"
 #include "ScreenContainer.h"
 #include "Sound.h"
@@ -40,6 +41,11 @@ template <class T>
 Component* Make()
 {
     return new T();
+}
+
+Component* MakeRectangle3D()
+{
+    return new RectangleComponent3D(true, 1);
 }
 
 Component* MakeMultiListArea()
@@ -97,6 +103,8 @@ const char* const kDialogKeys[] = {"ALLOWDRAG", "KEEPINROOT", "ENDONESCAPE", "DO
                                    "DEFAULTBUTTON"};
 const char* const kImageKeys[] = {"IMAGE", "TILE", "STRETCH"};
 const char* const kRectangleKeys[] = {"SOLIDCOLOR", "OUTLINECOLOR"};
+const char* const kRectangle3DKeys[] = {"SOLIDCOLOR", "LIGHTCOLOR", "DARKCOLOR", "UP", "THICKNESS"};
+const char* const kSimpleButtonKeys[] = {"BUTTONSTATE", "SCALEIMAGE", "CHECKMOUSEBUTTONDOWN"};
 const char* const kScrollerKeys[] = {"SCROLLAREA"};
 const char* const kMSScrollKeys[] = {"DRAW3DFRAME", "DRAWFRAME", "TRANSPARENT"};
 const char* const kQORScrollKeys[] = {"DRAWFRAME", "CORNER", "TRANSPARENT"};
@@ -809,6 +817,91 @@ void ScreenContainerConfig::GetLayoutKeys(KeyList& keys) const
     ContainerConfig::GetLayoutKeys(keys);
 }
 
+Rectangle3DConfig::Rectangle3DConfig()
+{
+    mTypeName = "RectangleComponent3D";
+}
+
+ComponentConfig* Rectangle3DConfig::CfgFactory()
+{
+    return new Rectangle3DConfig();
+}
+
+bool Rectangle3DConfig::Virtual24(const std::string& key)
+{
+    const int k = Find(key, kRectangle3DKeys);
+    if (k < 0) {
+        return ComponentConfig::Virtual24(key);
+    }
+    RectangleComponent3D* const r = GetComponentAs<RectangleComponent3D>();
+    if (k == 3) {
+        r->SetUp(ReadBool());
+    } else if (k == 4) {
+        // Painted one line per unit of thickness.
+        const int thickness = ReadInt();
+        if (thickness < 0 || thickness > 255) {
+            Fail("THICKNESS outside 0 to 255: " + std::to_string(thickness));
+        }
+        r->SetThickness(thickness);
+    } else {
+        const int32_t color = static_cast<int32_t>(ReadColor());
+        if (k == 0) {
+            r->SetSolidColor(color);
+        } else if (k == 1) {
+            r->SetLightColor(color);
+        } else {
+            r->SetDarkColor(color);
+        }
+    }
+    EndOfString();
+    return true;
+}
+
+void Rectangle3DConfig::GetLayoutKeys(KeyList& keys) const
+{
+    Append(keys, kRectangle3DKeys, "RectangleComponent3D");
+    ComponentConfig::GetLayoutKeys(keys);
+}
+
+QORSimpleButtonConfig::QORSimpleButtonConfig()
+{
+    mTypeName = "QORSimpleButton";
+}
+
+ComponentConfig* QORSimpleButtonConfig::CfgFactory()
+{
+    return new QORSimpleButtonConfig();
+}
+
+bool QORSimpleButtonConfig::Virtual24(const std::string& key)
+{
+    const int k = Find(key, kSimpleButtonKeys);
+    if (k < 0) {
+        return ButtonConfig::Virtual24(key);
+    }
+    QORSimpleButton* const b = GetComponentAs<QORSimpleButton>();
+    if (k == 0) {
+        const int index = ReadInt();
+        EnsureComma();
+        if (index < 0 || index >= QORSimpleButton::kImages) {
+            Fail("BUTTONSTATE outside 0 to 3: " + std::to_string(index));
+        }
+        b->SetImage(index, ReadImage().get());
+    } else if (k == 1) {
+        b->SetScaleImage(ReadBool());
+    } else {
+        b->SetCheckMouseButtonDown(ReadBool());
+    }
+    EndOfString();
+    return true;
+}
+
+void QORSimpleButtonConfig::GetLayoutKeys(KeyList& keys) const
+{
+    Append(keys, kSimpleButtonKeys, "QORSimpleButton");
+    ButtonConfig::GetLayoutKeys(keys);
+}
+
 // Scroll containers.
 
 bool ScrollerConfig::Virtual24(const std::string& key)
@@ -932,6 +1025,8 @@ void RegisterControlConfigs()
         {"Dialog", DialogConfig::CfgFactory, Make<Dialog>},
         {"ImageComponent", ImageComponentConfig::CfgFactory, Make<ImageComponent>},
         {"RectangleComponent", RectangleConfig::CfgFactory, Make<RectangleComponent>},
+        {"RectangleComponent3D", Rectangle3DConfig::CfgFactory, MakeRectangle3D},
+        {"QORSimpleButton", QORSimpleButtonConfig::CfgFactory, Make<QORSimpleButton>},
         {"ScreenContainer", ScreenContainerConfig::CfgFactory, Make<ScreenContainer>},
         {"MSScrollContainer", MSScrollContainerConfig::CfgFactory, Make<MSScrollContainer>},
         {"QORScrollContainer", QORScrollContainerConfig::CfgFactory, Make<QORScrollContainer>},

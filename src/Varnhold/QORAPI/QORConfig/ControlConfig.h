@@ -141,6 +141,27 @@ public:
     static ComponentConfig* CfgFactory();
 };
 
+// Raised or sunken rectangles; a layout-made one starts raised, one pixel thick.
+class Rectangle3DConfig : public ComponentConfig
+{
+public:
+    Rectangle3DConfig();
+    bool Virtual24(const std::string& key) override;
+    void GetLayoutKeys(KeyList& keys) const override;
+    static ComponentConfig* CfgFactory();
+};
+
+// The skins' simple buttons: BUTTONSTATE index, image (0 normal, 1 pressed, 2 disabled, 3 over);
+// SCALEIMAGE; CHECKMOUSEBUTTONDOWN.
+class QORSimpleButtonConfig : public ButtonConfig
+{
+public:
+    QORSimpleButtonConfig();
+    bool Virtual24(const std::string& key) override;
+    void GetLayoutKeys(KeyList& keys) const override;
+    static ComponentConfig* CfgFactory();
+};
+
 // Scrollers around a scroll area: SCROLLAREA names the area's block, a block of this one.
 class ScrollerConfig : public ContainerConfig
 {

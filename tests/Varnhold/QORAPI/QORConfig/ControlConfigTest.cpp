@@ -14,6 +14,7 @@
 #include "MSArrowButton.h"
 #include "MemoryFiles.h"
 #include "MultiListArea.h"
+#include "QORSimpleButton.h"
 #include "ScreenContainer.h"
 #include "TabCtrl.h"
 #include "TextArea.h"
@@ -88,6 +89,10 @@ TEST(ControlConfig, EveryControlTypeBuildsItsComponentWithItsKeysApplied)
                        "        LISTBOXSIZE 150, 80\n"
                        "        NOTYPE true\n"
                        "    }\n"
+                       "    Skinned : QORSimpleButton {\n"
+                       "        BUTTONSTATE 3, \"skin/over.png\"\n"
+                       "        SCALEIMAGE on\n"
+                       "    }\n"
                        "    Picture : ImageComponent {\n"
                        "        IMAGE \"skin/logo.png\", 40, 30\n"
                        "        TILE true\n"
@@ -118,6 +123,10 @@ TEST(ControlConfig, EveryControlTypeBuildsItsComponentWithItsKeysApplied)
     InputBox* const name = l.Get<InputBox>("Login.Name");
     EXPECT_EQ(name->GetText().GetString(), "guest");
     EXPECT_NE(l.Get<ComboBox>("Login.Server"), nullptr);
+    QORSimpleButton* const skinned = l.Get<QORSimpleButton>("Login.Skinned");
+    EXPECT_NE(skinned->GetImage(QORSimpleButton::kOver), nullptr);
+    EXPECT_EQ(skinned->GetImage(QORSimpleButton::kNormal), nullptr);
+    EXPECT_TRUE(skinned->GetScaleImage());
     ImageComponent* const picture = l.Get<ImageComponent>("Login.Picture");
     ASSERT_NE(picture->GetImage(), nullptr);
     EXPECT_EQ(picture->GetWidth(), 40);
@@ -228,6 +237,10 @@ TEST(ControlConfig, ControlKeyDefectsNameFileAndLine)
         {"L : ListArea {\n}\nX : MSScrollContainer {\n    MAPCOMPONENT L, \"L\"\n"
          "    SCROLLAREA L\n}\n",
          "lobby/main.cfg:6: SCROLLAREA needs a scroll area of this block"},
+        {"X : QORSimpleButton {\n    BUTTONSTATE 4, \"a.png\"\n}\n",
+         "lobby/main.cfg:3: BUTTONSTATE outside 0 to 3: 4"},
+        {"X : RectangleComponent3D {\n    THICKNESS 1000000\n}\n",
+         "lobby/main.cfg:3: THICKNESS outside 0 to 255: 1000000"},
         {"X : PlainAsDialog {\n    ALLOWDRAG no\n}\n",
          "lobby/main.cfg:3: Key not usable for the component of X : PlainAsDialog"},
         {"X : ImageComponent {\n    IMAGE \"a.png\", 1\n}\n", "lobby/main.cfg:3: Missing ','"},
