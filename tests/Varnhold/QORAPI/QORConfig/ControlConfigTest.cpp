@@ -67,6 +67,7 @@ TEST(ControlConfig, EveryControlTypeBuildsItsComponentWithItsKeysApplied)
                        "    Submit : Button {\n"
                        "        BUTTONFLAGS EndDialog | WantDefault\n"
                        "        CONTROLID Ok\n"
+                       "        CLICKSOUND \"lobby_click\", Preload\n"
                        "    }\n"
                        "    Remember : ImageButton {\n"
                        "        NORMALIMAGE \"skin/check.png\", 12, 12\n"
@@ -112,6 +113,7 @@ TEST(ControlConfig, EveryControlTypeBuildsItsComponentWithItsKeysApplied)
     EXPECT_EQ(submit->GetButtonFlags() & (kButtonEndDialog | kButtonWantDefault),
               kButtonEndDialog | kButtonWantDefault);
     EXPECT_EQ(submit->GetControlId(), 100001);
+    EXPECT_NE(submit->GetClickSound(), nullptr);
     ImageButton* const remember = l.Get<ImageButton>("Login.Remember");
     EXPECT_NE(remember->GetImage(kImageButtonNormal), nullptr);
     EXPECT_NE(remember->GetImage(kImageButtonChecked), nullptr);
