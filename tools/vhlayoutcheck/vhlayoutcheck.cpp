@@ -1,5 +1,6 @@
 // vhlayoutcheck FILE: reads a lobby layout with its includes the way the lobby does and prints the
-// tree of components it builds, with the resource groups it defines, or the one error line (file,
+// tree of components it builds (place, size, control id, hidden ones marked), with the resource
+// groups it defines, or the one error line (file,
 // line and what is wrong) and exits with 1. A tool for layout writers and modders.
 #include <cstdio>
 #include <string>
@@ -21,6 +22,9 @@ void PrintTree(const ComponentConfig& config, const int depth)
             std::printf(" (%d, %d, %d x %d)", c->GetX(), c->GetY(), c->GetWidth(), c->GetHeight());
             if (c->GetControlId() != 0) {
                 std::printf(" id %d", c->GetControlId());
+            }
+            if (!c->IsVisible()) {
+                std::printf(" hidden");
             }
         }
         std::printf("\n");

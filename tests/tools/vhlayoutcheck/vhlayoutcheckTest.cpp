@@ -72,12 +72,27 @@ TEST_F(LayoutCheck, PrintsTheTreeOfTheLobbysLayouts)
 {
     const Result r = Check(mRoot, "Lobby/_LobbyMaster.cfg");
     EXPECT_EQ(r.mStatus, 0) << r.mOutput;
+    // Every toolkit type the lobby's layouts use, placed by the layout rules; the screen
+    // container shows only the screen chosen with SHOWSCREEN.
     EXPECT_EQ(r.mOutput, "Frame : Container (0, 0, 800 x 600)\n"
-                         "    Login : Container (8, 8, 400 x 300)\n"
-                         "        Name : Component (10, 10, 200 x 20)\n"
-                         "        Password : Component (10, 34, 200 x 20)\n"
-                         "        Submit : Component (130, 62, 80 x 24) id 100001\n"
-                         "    Status : Component (8, 316, 784 x 20) id 100002\n"
+                         "    Login : Dialog (8, 8, 400 x 300)\n"
+                         "        Name : InputBox (94, 10, 200 x 20)\n"
+                         "        NameCaption : Label (10, 10, 80 x 20)\n"
+                         "        Password : InputBox (94, 34, 200 x 20)\n"
+                         "        Remember : ImageButton (94, 58, 12 x 12)\n"
+                         "        Server : ComboBox (94, 74, 200 x 20)\n"
+                         "        Submit : Button (214, 102, 80 x 24) id 100001\n"
+                         "    Logo : ImageComponent (416, 340, 120 x 40)\n"
+                         "    RightPanel : ScreenContainer (416, 8, 376 x 300)\n"
+                         "        Games : MultiListArea (0, 0, 376 x 300)\n"
+                         "        News : TextArea (0, 0, 376 x 300) hidden\n"
+                         "        RoomBox : MSScrollContainer (0, 0, 376 x 300) hidden\n"
+                         "            Rooms : ListArea (0, 0, 361 x 285)\n"
+                         "    Scroll : MSArrowButton (774, 312, 16 x 16)\n"
+                         "    Status : Component (8, 572, 784 x 20) id 100002\n"
+                         "    Tabs : TabCtrl (416, 312, 356 x 24)\n"
+                         "        GamesTab : Button (0, 0, 80 x 20)\n"
+                         "        RoomsTab : Button (76, 0, 80 x 20) id 1\n"
                          "ResourceGroup LobbyCommon: 14 entries\n");
 }
 

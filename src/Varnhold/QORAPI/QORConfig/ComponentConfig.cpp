@@ -5,6 +5,7 @@
 #include "ChildLayout.h"
 #include "ComponentInit.h"
 #include "Container.h"
+#include "ControlConfig.h"
 
 namespace QORAPI {
 
@@ -48,16 +49,6 @@ const LayoutFlagWord kLayoutFlags[] = {
     {"GrowToBottom", kLayoutGrowToBottom},
 };
 
-int KeyIndex(const std::string& key, const char* const* keys, const int count)
-{
-    for (int i = 0; i < count; ++i) {
-        if (ConfigNameEqual(key, keys[i])) {
-            return i;
-        }
-    }
-    return -1;
-}
-
 template <class T>
 Component* MakeComponent()
 {
@@ -71,6 +62,25 @@ ComponentConfig* MakeComponentConfig()
 }
 
 } // namespace
+
+int ComponentConfig::KeyIndex(const std::string& key, const char* const* const keys,
+                              const int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (ConfigNameEqual(key, keys[i])) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void ComponentConfig::AppendKeys(KeyList& keys, const char* const* const words, const int count,
+                                 const char* const owner)
+{
+    for (int i = 0; i < count; ++i) {
+        keys.emplace_back(words[i], owner);
+    }
+}
 
 ComponentConfig::ComponentConfig() = default;
 ComponentConfig::~ComponentConfig() = default;
@@ -185,6 +195,16 @@ int ComponentConfig::ReadWord(const char* const* words, const int count, const c
     return i;
 }
 
+void ComponentConfig::ReadInts(int* const values, const int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) {
+            EnsureComma();
+        }
+        values[i] = ReadInt();
+    }
+}
+
 void ComponentConfig::EnsureComma()
 {
     Check(GetParser().EnsureComma());
@@ -292,22 +312,14 @@ bool ComponentConfig::Virtual24(const std::string& key)
     }
     Component* const c = mComponent.get();
     int v[4] = {0, 0, 0, 0};
-    auto readInts = [&](const int n) {
-        for (int i = 0; i < n; ++i) {
-            if (i > 0) {
-                EnsureComma();
-            }
-            v[i] = ReadInt();
-        }
-    };
     switch (k) {
     case 2: v[0] = ReadControlId(); break;
     case 3:
     case 4:
-    case 8: readInts(2); break;
-    case 5: readInts(4); break;
+    case 8: ReadInts(v, 2); break;
+    case 5: ReadInts(v, 4); break;
     case 6:
-    case 7: readInts(1); break;
+    case 7: ReadInts(v, 1); break;
     case 9:
     case 10: v[0] = ReadBool() ? 1 : 0; break;
     case 11: v[0] = ReadStandardCursor(); break;
@@ -598,6 +610,7 @@ void QORGUIConfig_Init()
     ResourceConfigTable::AddAllocator("Component", MakeComponentConfig, MakeComponent<Component>);
     ResourceConfigTable::AddAllocator("Container", ContainerConfig::CfgFactory,
                                       MakeComponent<Container>);
+    RegisterControlConfigs();
     ResourceConfigTable::RegisterControlId("Ok", 100001);
     ResourceConfigTable::RegisterControlId("Cancel", 100002);
 }

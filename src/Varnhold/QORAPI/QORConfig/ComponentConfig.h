@@ -71,9 +71,24 @@ public:
     StandardCursor ReadStandardCursor();
     // One of the words of a table (without case), or the error "<what>: <word>".
     int ReadWord(const char* const* words, int count, const char* what);
+    // count integers separated by commas, into values.
+    void ReadInts(int* values, int count);
     void EnsureComma();
     void EndOfString();
     ConfigParser& GetParser();
+    // Flag words joined with '|', each looked up by fromName; an unknown word fails the read with
+    // "<unknownText><word>".
+    template <class Flag, class FromName>
+    Flag ReadFlags(FromName fromName, const char* unknownText);
+    // The component of this block as the toolkit class T; fails the read when it is another (a
+    // type registered with a configuration that does not fit its component).
+    template <class T>
+    T* GetComponentAs();
+
+    // The index of key in the table of key words (without case), or -1.
+    static int KeyIndex(const std::string& key, const char* const* keys, int count);
+    // Appends the key words of a table, read by the class named.
+    static void AppendKeys(KeyList& keys, const char* const* words, int count, const char* owner);
 
     // The path of a file of the layout's folder, as it is opened.
     std::string GetResourceFile(const std::string& name) const;
@@ -114,6 +129,33 @@ protected:
     ConfigParser* mParser = nullptr;
     bool mInitialized = false;
 };
+
+template <class Flag, class FromName>
+Flag ComponentConfig::ReadFlags(FromName fromName, const char* const unknownText)
+{
+    ConfigParser& p = GetParser();
+    Flag flags = 0;
+    do {
+        std::string word;
+        Check(p.ReadName(word));
+        Flag flag = 0;
+        if (!fromName(word, flag)) {
+            Fail(unknownText + word);
+        }
+        flags |= flag;
+    } while (p.TakePunct('|'));
+    return flags;
+}
+
+template <class T>
+T* ComponentConfig::GetComponentAs()
+{
+    T* const c = dynamic_cast<T*>(mComponent.get());
+    if (c == nullptr) {
+        Fail("Key not usable for the component of " + mName + " : " + mTypeName);
+    }
+    return c;
+}
 
 // The generic configuration of containers: child layout rules, layout groups and layout points.
 class ContainerConfig : public ComponentConfig

@@ -1,0 +1,1039 @@
+#include "ControlConfig.h"
+
+#include "Button.h"
+#include "ComboBox.h"
+#include "Dialog.h"
+#include "Direction.h"
+#include "ImageComponent.h"
+#include "InputBox.h"
+#include "Label.h"
+#include "ListArea.h"
+#include "MSArrowButton.h"
+#include "MSScrollContainer.h"
+#include "MSTabCtrl.h"
+#include "MultiListArea.h"
+#include "QORScrollContainer.h"
+#include "QORSimpleButton.h"
+#include "QORTabCtrl.h"
+#include "ScreenContainer.h"
+#include "Sound.h"
+#include "TabCtrl.h"
+#include "TextArea.h"
+#include "WindowManager.h"
+
+namespace QORAPI {
+
+namespace {
+
+template <size_t N>
+int Find(const std::string& key, const char* const (&keys)[N])
+{
+    return ComponentConfig::KeyIndex(key, keys, static_cast<int>(N));
+}
+
+template <size_t N>
+void Append(ComponentConfig::KeyList& list, const char* const (&keys)[N], const char* const owner)
+{
+    ComponentConfig::AppendKeys(list, keys, static_cast<int>(N), owner);
+}
+
+template <class T>
+Component* Make()
+{
+    return new T();
+}
+
+Component* MakeRectangle3D()
+{
+    return new RectangleComponent3D(true, 1);
+}
+
+Component* MakeMultiListArea()
+{
+    return new MultiListArea(1);
+}
+
+// A font of the layout on the default window; null while there is none, and then the control
+// keeps its own.
+void SetFontIfAny(const FontDescriptor& descriptor, void (*apply)(Component*, Font*),
+                  Component* const c)
+{
+    const SmartPtr<Font> font = WindowManager::GetDefaultFont(descriptor);
+    if (font) {
+        apply(c, font.get());
+    }
+}
+
+const char* const kButtonKeys[] = {"BUTTONFLAGS", "CHECKED", "CLICKSOUND"};
+const char* const kImageButtonKeys[] = {"NORMALIMAGE", "OVERIMAGE", "DOWNIMAGE", "DISABLEDIMAGE",
+                                        "CHECKEDIMAGE"};
+const char* const kArrowButtonKeys[] = {"DIRECTION"};
+const char* const kLabelKeys[] = {
+    "TEXT",       "FONT",   "TEXTCOLOR", "HORZALIGN", "VERTALIGN", "WRAP", "ADJUSTHEIGHTTOFITTEXT",
+    "BACKGROUND", "MARGINS"};
+const char* const kInputBoxKeys[] = {"TEXT",
+                                     "PASSWORDCHAR",
+                                     "ALLOWSELECTION",
+                                     "ICON",
+                                     "BACKGROUND",
+                                     "DISABLEDBACKGROUND",
+                                     "CURSORBLINKRATE",
+                                     "CHARWIDTH",
+                                     "MAXCHARS",
+                                     "MAXINPUTHISTORY",
+                                     "TEXTCOLOR",
+                                     "DISABLEDTEXTCOLOR",
+                                     "SELONFOCUS",
+                                     "USEDISABLEDCOLORS",
+                                     "FONT"};
+const char* const kComboBoxKeys[] = {"SELITEM",     "TEXTITEM",     "TEXT",
+                                     "LISTBOXSIZE", "LISTBOXWIDTH", "LISTBOXHEIGHT",
+                                     "NOTYPE",      "MAXCHARS",     "SHOWBUTTONWHENDISABLED"};
+const char* const kScrollAreaKeys[] = {"BORDERPADDING", "BACKGROUND"};
+const char* const kListAreaKeys[] = {"LISTFLAGS", "SORTTYPE", "STRINGS"};
+const char* const kMultiListKeys[] = {"NUMCOLUMNS", "COLUMNWIDTH",       "COLUMNALIGN",
+                                      "SORTCOLUMN", "DYNAMICSIZECOLUMN", "AUTOGROWCOLUMNS"};
+const char* const kTextAreaKeys[] = {"TEXTFLAGS", "MAXCHARS",  "MAXLINES",  "FONT",
+                                     "LINKFONT",  "TEXTCOLOR", "LINKCOLOR", "WRAPINDENT",
+                                     "LINEALIGN", "TEXT"};
+const char* const kTabCtrlKeys[] = {"ADDTAB",        "CURTAB",     "TABBARONRIGHT", "ARROWSONLEFT",
+                                    "TABBARHEIGHT",  "TABOVERLAP", "TABBAROVERLAP", "TABVERTOFFSET",
+                                    "TABHORZOFFSET", "PAGEMARGINS"};
+const char* const kDialogKeys[] = {"ALLOWDRAG", "KEEPINROOT", "ENDONESCAPE", "DONTENDONESCAPE",
+                                   "DEFAULTBUTTON"};
+const char* const kImageKeys[] = {"IMAGE", "TILE", "STRETCH"};
+const char* const kRectangleKeys[] = {"SOLIDCOLOR", "OUTLINECOLOR"};
+const char* const kRectangle3DKeys[] = {"SOLIDCOLOR", "LIGHTCOLOR", "DARKCOLOR", "UP", "THICKNESS"};
+const char* const kSimpleButtonKeys[] = {"BUTTONSTATE", "SCALEIMAGE", "CHECKMOUSEBUTTONDOWN"};
+const char* const kScrollerKeys[] = {"SCROLLAREA"};
+const char* const kMSScrollKeys[] = {"DRAW3DFRAME", "DRAWFRAME", "TRANSPARENT"};
+const char* const kQORScrollKeys[] = {"DRAWFRAME", "CORNER", "TRANSPARENT"};
+const char* const kScreenKeys[] = {"ADDSCREEN", "SHOWSCREEN"};
+
+} // namespace
+
+// Buttons.
+
+ButtonConfig::ButtonConfig()
+{
+    mTypeName = "Button";
+}
+
+ComponentConfig* ButtonConfig::CfgFactory()
+{
+    return new ButtonConfig();
+}
+
+bool ButtonConfig::Virtual24(const std::string& key)
+{
+    const int k = Find(key, kButtonKeys);
+    if (k < 0) {
+        return ComponentConfig::Virtual24(key);
+    }
+    Button* const b = GetComponentAs<Button>();
+    if (k == 0) {
+        const uint64_t flags = ReadFlags<uint64_t>(ButtonFlagFromName, kUnknownButtonFlagText);
+        EndOfString();
+        b->SetButtonFlags(flags, true);
+    } else if (k == 1) {
+        const bool check = ReadBool();
+        EndOfString();
+        b->SetCheck(check, false);
+    } else {
+        const SoundDescriptor sound = ReadSound();
+        EndOfString();
+        b->SetClickSound(SmartPtr<Sound>(new Sound(sound)).get());
+    }
+    return true;
+}
+
+void ButtonConfig::GetLayoutKeys(KeyList& keys) const
+{
+    Append(keys, kButtonKeys, "Button");
+    ComponentConfig::GetLayoutKeys(keys);
+}
+
+ImageButtonConfig::ImageButtonConfig()
+{
+    mTypeName = "ImageButton";
+}
+
+ComponentConfig* ImageButtonConfig::CfgFactory()
+{
+    return new ImageButtonConfig();
+}
+
+bool ImageButtonConfig::Virtual24(const std::string& key)
+{
+    // The key order is the order of ImageButtonKind.
+    const int k = Find(key, kImageButtonKeys);
+    if (k < 0) {
+        return ButtonConfig::Virtual24(key);
+    }
+    ImageButton* const b = GetComponentAs<ImageButton>();
+    const SmartPtr<Image> image = ReadImage();
+    EndOfString();
+    b->SetImage(k, image.get());
+    return true;
+}
+
+void ImageButtonConfig::GetLayoutKeys(KeyList& keys) const
+{
+    Append(keys, kImageButtonKeys, "ImageButton");
+    ButtonConfig::GetLayoutKeys(keys);
+}
+
+MSArrowButtonConfig::MSArrowButtonConfig()
+{
+    mTypeName = "MSArrowButton";
+}
+
+ComponentConfig* MSArrowButtonConfig::CfgFactory()
+{
+    return new MSArrowButtonConfig();
+}
+
+bool MSArrowButtonConfig::Virtual24(const std::string& key)
+{
+    if (Find(key, kArrowButtonKeys) < 0) {
+        return ButtonConfig::Virtual24(key);
+    }
+    MSArrowButton* const b = GetComponentAs<MSArrowButton>();
+    std::string word;
+    Check(GetParser().ReadName(word));
+    EndOfString();
+    Direction d = kDirectionUp;
+    if (!DirectionFromName(word, d)) {
+        Fail("Unknown direction: " + word);
+    }
+    b->SetDirection(d);
+    return true;
+}
+
+void MSArrowButtonConfig::GetLayoutKeys(KeyList& keys) const
+{
+    Append(keys, kArrowButtonKeys, "MSArrowButton");
+    ButtonConfig::GetLayoutKeys(keys);
+}
+
+// Labels and input boxes.
+
+LabelConfig::LabelConfig()
+{
+    mTypeName = "Label";
+}
+
+ComponentConfig* LabelConfig::CfgFactory()
+{
+    return new LabelConfig();
+}
+
+bool LabelConfig::Virtual24(const std::string& key)
+{
+    const int k = Find(key, kLabelKeys);
+    if (k < 0) {
+        return ComponentConfig::Virtual24(key);
+    }
+    Label* const l = GetComponentAs<Label>();
+    ConfigParser& p = GetParser();
+    switch (k) {
+    case 0: l->SetText(GUIString(ReadString()), true); break;
+    case 1:
+        SetFontIfAny(
+            ReadFont(), [](Component* c, Font* f) { static_cast<Label*>(c)->SetFont(f); }, l);
+        break;
+    case 2: l->SetTextColor(ReadColor()); break;
+    case 3:
+    case 4: {
+        std::string word;
+        Check(p.ReadName(word));
+        HorzAlign h = kAlignLeft;
+        VertAlign v = kVertAlignTop;
+        if (k == 3 ? !HorzAlignFromName(word, h) : !VertAlignFromName(word, v)) {
+            Fail("Unknown alignment: " + word);
+        }
+        if (k == 3) {
+            l->SetHorzAlign(h);
+        } else {
+            l->SetVertAlign(v);
+        }
+        break;
+    }
+    case 5: l->SetWrap(ReadBool()); break;
+    case 6: l->SetAdjustHeightToFitText(ReadBool()); break;
+    case 7: l->SetBackground(ResourceConfig::SafeReadBackground(p)); break;
+    default: {
+        int m[4] = {0, 0, 0, 0};
+        ReadInts(m, 4);
+        l->SetMargins(m[0], m[1], m[2], m[3]);
+        break;
+    }
+    }
+    EndOfString();
+    return true;
+}
+
+void LabelConfig::GetLayoutKeys(KeyList& keys) const
+{
+    Append(keys, kLabelKeys, "Label");
+    ComponentConfig::GetLayoutKeys(keys);
+}
+
+InputBoxConfig::InputBoxConfig()
+{
+    mTypeName = "InputBox";
+}
+
+ComponentConfig* InputBoxConfig::CfgFactory()
+{
+    return new InputBoxConfig();
+}
+
+bool InputBoxConfig::Virtual24(const std::string& key)
+{
+    const int k = Find(key, kInputBoxKeys);
+    if (k < 0) {
+        return ComponentConfig::Virtual24(key);
+    }
+    InputBox* const b = GetComponentAs<InputBox>();
+    ConfigParser& p = GetParser();
+    switch (k) {
+    case 0: b->SetText(GUIString(ReadString()), false); break;
+    case 1: {
+        // One character of the text's bytes, or an empty string to show the text again.
+        const std::string c = ReadString();
+        if (c.size() > 1) {
+            Fail("PASSWORDCHAR takes one character: " + c);
+        }
+        b->SetPasswordChar(c.empty() ? 0 : static_cast<uint8_t>(c[0]));
+        break;
+    }
+    case 2: b->SetAllowSelection(ReadBool()); break;
+    case 3: b->SetIcon(ReadImage().get()); break;
+    case 4: b->SetBackground(ResourceConfig::SafeReadBackground(p)); break;
+    case 5: b->SetDisabledBackground(ResourceConfig::SafeReadBackground(p)); break;
+    case 6: {
+        const int on = ReadInt();
+        const int off = p.TakePunct(',') ? ReadInt() : 0;
+        b->SetCursorBlinkRate(on, off);
+        break;
+    }
+    case 7: {
+        // The width is n widths of "M": bounded so that the product stays an int.
+        const int n = ReadInt();
+        if (n < 0 || n > 1000) {
+            Fail("CHARWIDTH outside 0 to 1000: " + std::to_string(n));
+        }
+        b->SetCharWidth(n);
+        break;
+    }
+    case 8: b->SetMaxChars(ReadInt()); break;
+    case 9: b->SetMaxInputHistory(ReadInt()); break;
+    case 10: b->SetTextColor(ReadColor()); break;
+    case 11: b->SetDisabledTextColor(ReadColor()); break;
+    case 12: b->SetSelOnFocus(ReadBool()); break;
+    case 13: b->SetUseDisabledColors(ReadBool()); break;
+    default:
+        SetFontIfAny(
+            ReadFont(), [](Component* c, Font* f) { static_cast<InputBox*>(c)->SetFont(f); }, b);
+        break;
+    }
+    EndOfString();
+    return true;
+}
+
+void InputBoxConfig::GetLayoutKeys(KeyList& keys) const
+{
+    Append(keys, kInputBoxKeys, "InputBox");
+    ComponentConfig::GetLayoutKeys(keys);
+}
+
+ComboBoxConfig::ComboBoxConfig()
+{
+    mTypeName = "ComboBox";
+}
+
+ComponentConfig* ComboBoxConfig::CfgFactory()
+{
+    return new ComboBoxConfig();
+}
+
+bool ComboBoxConfig::Virtual24(const std::string& key)
+{
+    const int k = Find(key, kComboBoxKeys);
+    if (k < 0) {
+        return ContainerConfig::Virtual24(key);
+    }
+    ComboBox* const b = GetComponentAs<ComboBox>();
+    switch (k) {
+    case 0: b->SetSelItem(ReadInt(), false); break;
+    case 1: b->SetTextAndSel(GUIString(ReadString()), false); break;
+    case 2: b->SetText(GUIString(ReadString()), false); break;
+    case 3: {
+        const int w = ReadInt();
+        EnsureComma();
+        b->SetListBoxDimensions(w, ReadInt());
+        break;
+    }
+    case 4: b->SetListBoxWidth(ReadInt()); break;
+    case 5: b->SetListBoxHeight(ReadInt()); break;
+    case 6: b->SetNoType(ReadBool()); break;
+    case 7: b->SetMaxChars(ReadInt()); break;
+    default: b->SetShowButtonWhenDisabled(ReadBool()); break;
+    }
+    EndOfString();
+    return true;
+}
+
+void ComboBoxConfig::GetLayoutKeys(KeyList& keys) const
+{
+    Append(keys, kComboBoxKeys, "ComboBox");
+    ContainerConfig::GetLayoutKeys(keys);
+}
+
+// Scroll areas, lists and text areas.
+
+bool ScrollAreaConfig::Virtual24(const std::string& key)
+{
+    const int k = Find(key, kScrollAreaKeys);
+    if (k < 0) {
+        return ContainerConfig::Virtual24(key);
+    }
+    ScrollArea* const a = GetComponentAs<ScrollArea>();
+    if (k == 0) {
+        int m[4] = {0, 0, 0, 0};
+        ReadInts(m, 4);
+        EndOfString();
+        a->SetBorderPadding(m[0], m[1], m[2], m[3]);
+    } else {
+        const Background background = ResourceConfig::SafeReadBackground(GetParser());
+        EndOfString();
+        a->SetBackground(background);
+    }
+    return true;
+}
+
+void ScrollAreaConfig::GetLayoutKeys(KeyList& keys) const
+{
+    Append(keys, kScrollAreaKeys, "ScrollArea");
+    ContainerConfig::GetLayoutKeys(keys);
+}
+
+ListAreaConfig::ListAreaConfig()
+{
+    mTypeName = "ListArea";
+}
+
+ComponentConfig* ListAreaConfig::CfgFactory()
+{
+    return new ListAreaConfig();
+}
+
+bool ListAreaConfig::Virtual24(const std::string& key)
+{
+    const int k = Find(key, kListAreaKeys);
+    if (k < 0) {
+        return ScrollAreaConfig::Virtual24(key);
+    }
+    ListArea* const a = GetComponentAs<ListArea>();
+    if (k == 0) {
+        const uint32_t flags = ReadFlags<uint32_t>(ListFlagFromName, kUnknownListFlagText);
+        EndOfString();
+        a->SetListFlags(flags, true);
+    } else if (k == 1) {
+        std::string word;
+        Check(GetParser().ReadName(word));
+        EndOfString();
+        ListSortType type = kListSortNone;
+        if (!ListSortTypeFromName(word, type)) {
+            Fail("Unknown sort type: " + word);
+        }
+        a->SetSortType(type);
+    } else {
+        do {
+            a->InsertString(GUIString(ReadString()), -1);
+        } while (GetParser().TakePunct(','));
+        EndOfString();
+    }
+    return true;
+}
+
+void ListAreaConfig::GetLayoutKeys(KeyList& keys) const
+{
+    Append(keys, kListAreaKeys, "ListArea");
+    ScrollAreaConfig::GetLayoutKeys(keys);
+}
+
+MultiListAreaConfig::MultiListAreaConfig()
+{
+    mTypeName = "MultiListArea";
+}
+
+ComponentConfig* MultiListAreaConfig::CfgFactory()
+{
+    return new MultiListAreaConfig();
+}
+
+bool MultiListAreaConfig::Virtual24(const std::string& key)
+{
+    const int k = Find(key, kMultiListKeys);
+    if (k < 0) {
+        return ListAreaConfig::Virtual24(key);
+    }
+    MultiListArea* const a = GetComponentAs<MultiListArea>();
+    ConfigParser& p = GetParser();
+    const int first = ReadInt();
+    // Every key but NUMCOLUMNS and AUTOGROWCOLUMNS starts with a column of the list.
+    if (k != 0 && k != 5 && (first < 0 || first >= a->GetNumColumns())) {
+        Fail("Column outside the list: " + std::to_string(first));
+    }
+    switch (k) {
+    case 0:
+        if (first < 1 || first > 64) {
+            Fail("NUMCOLUMNS outside 1 to 64: " + std::to_string(first));
+        }
+        a->SetNumColumns(first);
+        break;
+    case 1: {
+        EnsureComma();
+        const int width = ReadInt();
+        if (width < 0) {
+            Fail("Negative size for " + key);
+        }
+        a->SetColumnWidth(first, width, true);
+        break;
+    }
+    case 2:
+    case 3: {
+        EnsureComma();
+        std::string word;
+        Check(p.ReadName(word));
+        if (k == 2) {
+            HorzAlign h = kAlignLeft;
+            if (!HorzAlignFromName(word, h)) {
+                Fail("Unknown alignment: " + word);
+            }
+            a->SetColumnHAlign(first, h);
+        } else {
+            ListSortType type = kListSortNone;
+            if (!ListSortTypeFromName(word, type)) {
+                Fail("Unknown sort type: " + word);
+            }
+            a->SetSortColumn(first, type);
+        }
+        break;
+    }
+    case 4: a->SetDynamicSizeColumn(first); break;
+    default: a->SetAutoGrowColumns(first != 0); break;
+    }
+    EndOfString();
+    return true;
+}
+
+void MultiListAreaConfig::GetLayoutKeys(KeyList& keys) const
+{
+    Append(keys, kMultiListKeys, "MultiListArea");
+    ListAreaConfig::GetLayoutKeys(keys);
+}
+
+TextAreaConfig::TextAreaConfig()
+{
+    mTypeName = "TextArea";
+}
+
+ComponentConfig* TextAreaConfig::CfgFactory()
+{
+    return new TextAreaConfig();
+}
+
+bool TextAreaConfig::Virtual24(const std::string& key)
+{
+    const int k = Find(key, kTextAreaKeys);
+    if (k < 0) {
+        return ScrollAreaConfig::Virtual24(key);
+    }
+    TextArea* const a = GetComponentAs<TextArea>();
+    switch (k) {
+    case 0: a->SetTextFlags(ReadFlags<int>(TextFlagFromName, kUnknownTextFlagText), true); break;
+    case 1: a->SetMaxChars(ReadInt()); break;
+    case 2: a->SetMaxLines(ReadInt()); break;
+    case 3:
+        SetFontIfAny(
+            ReadFont(), [](Component* c, Font* f) { static_cast<TextArea*>(c)->SetFont(f); }, a);
+        break;
+    case 4:
+        SetFontIfAny(
+            ReadFont(), [](Component* c, Font* f) { static_cast<TextArea*>(c)->SetLinkFont(f); },
+            a);
+        break;
+    case 5: a->SetTextColor(static_cast<int>(ReadColor())); break;
+    case 6: a->SetLinkColor(static_cast<int>(ReadColor())); break;
+    case 7: a->SetWrapIndent(ReadInt()); break;
+    case 8: {
+        std::string word;
+        Check(GetParser().ReadName(word));
+        HorzAlign h = kAlignLeft;
+        if (!HorzAlignFromName(word, h)) {
+            Fail("Unknown alignment: " + word);
+        }
+        a->SetLineAlignment(h);
+        break;
+    }
+    default: a->AddFormatedText(GUIString(ReadString()), true); break;
+    }
+    EndOfString();
+    return true;
+}
+
+void TextAreaConfig::GetLayoutKeys(KeyList& keys) const
+{
+    Append(keys, kTextAreaKeys, "TextArea");
+    ScrollAreaConfig::GetLayoutKeys(keys);
+}
+
+// Tab controls, dialogs and screen containers.
+
+TabCtrlConfig::TabCtrlConfig()
+{
+    mTypeName = "TabCtrl";
+}
+
+ComponentConfig* TabCtrlConfig::CfgFactory()
+{
+    return new TabCtrlConfig();
+}
+
+bool TabCtrlConfig::Virtual24(const std::string& key)
+{
+    const int k = Find(key, kTabCtrlKeys);
+    if (k < 0) {
+        return ContainerConfig::Virtual24(key);
+    }
+    TabCtrl* const t = GetComponentAs<TabCtrl>();
+    ConfigParser& p = GetParser();
+    if (k == 0) {
+        Button* const button = dynamic_cast<Button*>(ReadComponent());
+        if (button == nullptr) {
+            Fail("ADDTAB needs a button first");
+        }
+        Container* page = nullptr;
+        if (p.TakePunct(',')) {
+            page = dynamic_cast<Container*>(ReadComponent());
+            if (page == nullptr) {
+                Fail("ADDTAB needs a container as the page");
+            }
+        }
+        EndOfString();
+        t->AddTab(button, page);
+        return true;
+    }
+    if (k == 9) {
+        int m[4] = {0, 0, 0, 0};
+        ReadInts(m, 4);
+        EndOfString();
+        t->SetPageMargins(m[0], m[1], m[2], m[3]);
+        return true;
+    }
+    if (k == 2 || k == 3) {
+        const bool on = ReadBool();
+        EndOfString();
+        if (k == 2) {
+            t->SetTabBarOnRight(on);
+        } else {
+            t->SetArrowsOnLeft(on);
+        }
+        return true;
+    }
+    const int v = ReadInt();
+    EndOfString();
+    switch (k) {
+    case 1: t->SetCurTab(v, false); break;
+    case 4:
+        if (v < 0) {
+            Fail("Negative size for " + key);
+        }
+        t->SetTabBarHeight(v);
+        break;
+    case 5: t->SetTabOverlap(v); break;
+    case 6: t->SetTabBarOverlap(v); break;
+    case 7: t->SetTabVertOffset(v); break;
+    default: t->SetTabHorzOffset(v); break;
+    }
+    return true;
+}
+
+void TabCtrlConfig::GetLayoutKeys(KeyList& keys) const
+{
+    Append(keys, kTabCtrlKeys, "TabCtrl");
+    ContainerConfig::GetLayoutKeys(keys);
+}
+
+DialogConfig::DialogConfig()
+{
+    mTypeName = "Dialog";
+}
+
+ComponentConfig* DialogConfig::CfgFactory()
+{
+    return new DialogConfig();
+}
+
+bool DialogConfig::Virtual24(const std::string& key)
+{
+    const int k = Find(key, kDialogKeys);
+    if (k < 0) {
+        return ContainerConfig::Virtual24(key);
+    }
+    Dialog* const d = GetComponentAs<Dialog>();
+    switch (k) {
+    case 0: d->SetAllowDrag(ReadBool()); break;
+    case 1: d->SetKeepInRoot(ReadBool()); break;
+    case 2: d->SetEndOnEscape(ReadControlId()); break;
+    case 3: d->SetDontEndOnEscape(); break;
+    default: {
+        Button* const button = dynamic_cast<Button*>(ReadComponent());
+        if (button == nullptr) {
+            Fail("DEFAULTBUTTON needs a button");
+        }
+        d->SetDefaultButton(button);
+        break;
+    }
+    }
+    EndOfString();
+    return true;
+}
+
+void DialogConfig::GetLayoutKeys(KeyList& keys) const
+{
+    Append(keys, kDialogKeys, "Dialog");
+    ContainerConfig::GetLayoutKeys(keys);
+}
+
+ImageComponentConfig::ImageComponentConfig()
+{
+    mTypeName = "ImageComponent";
+}
+
+ComponentConfig* ImageComponentConfig::CfgFactory()
+{
+    return new ImageComponentConfig();
+}
+
+bool ImageComponentConfig::Virtual24(const std::string& key)
+{
+    const int k = Find(key, kImageKeys);
+    if (k < 0) {
+        return ComponentConfig::Virtual24(key);
+    }
+    ImageComponent* const c = GetComponentAs<ImageComponent>();
+    if (k == 0) {
+        const SmartPtr<Image> image = ReadImage();
+        EndOfString();
+        c->SetImage(image.get());
+        return true;
+    }
+    const bool on = ReadBool();
+    EndOfString();
+    if (k == 1) {
+        c->SetTile(on);
+    } else {
+        c->SetStretch(on);
+    }
+    return true;
+}
+
+void ImageComponentConfig::GetLayoutKeys(KeyList& keys) const
+{
+    Append(keys, kImageKeys, "ImageComponent");
+    ComponentConfig::GetLayoutKeys(keys);
+}
+
+RectangleConfig::RectangleConfig()
+{
+    mTypeName = "RectangleComponent";
+}
+
+ComponentConfig* RectangleConfig::CfgFactory()
+{
+    return new RectangleConfig();
+}
+
+bool RectangleConfig::Virtual24(const std::string& key)
+{
+    const int k = Find(key, kRectangleKeys);
+    if (k < 0) {
+        return ComponentConfig::Virtual24(key);
+    }
+    RectangleComponent* const r = GetComponentAs<RectangleComponent>();
+    const int32_t color = static_cast<int32_t>(ReadColor());
+    EndOfString();
+    if (k == 0) {
+        r->SetSolidColor(color);
+    } else {
+        r->SetOutlineColor(color);
+    }
+    return true;
+}
+
+void RectangleConfig::GetLayoutKeys(KeyList& keys) const
+{
+    Append(keys, kRectangleKeys, "RectangleComponent");
+    ComponentConfig::GetLayoutKeys(keys);
+}
+
+ScreenContainerConfig::ScreenContainerConfig()
+{
+    mTypeName = "ScreenContainer";
+}
+
+ComponentConfig* ScreenContainerConfig::CfgFactory()
+{
+    return new ScreenContainerConfig();
+}
+
+bool ScreenContainerConfig::Virtual24(const std::string& key)
+{
+    const int k = Find(key, kScreenKeys);
+    if (k < 0) {
+        return ContainerConfig::Virtual24(key);
+    }
+    ScreenContainer* const s = GetComponentAs<ScreenContainer>();
+    Component* const screen = ReadComponent();
+    EndOfString();
+    if (k == 0) {
+        s->AddScreen(screen);
+    } else {
+        if (screen->GetParent() != s) {
+            Fail("SHOWSCREEN of a component that is no screen here");
+        }
+        s->ShowScreen(screen, false);
+    }
+    return true;
+}
+
+void ScreenContainerConfig::GetLayoutKeys(KeyList& keys) const
+{
+    Append(keys, kScreenKeys, "ScreenContainer");
+    ContainerConfig::GetLayoutKeys(keys);
+}
+
+Rectangle3DConfig::Rectangle3DConfig()
+{
+    mTypeName = "RectangleComponent3D";
+}
+
+ComponentConfig* Rectangle3DConfig::CfgFactory()
+{
+    return new Rectangle3DConfig();
+}
+
+bool Rectangle3DConfig::Virtual24(const std::string& key)
+{
+    const int k = Find(key, kRectangle3DKeys);
+    if (k < 0) {
+        return ComponentConfig::Virtual24(key);
+    }
+    RectangleComponent3D* const r = GetComponentAs<RectangleComponent3D>();
+    if (k == 3) {
+        r->SetUp(ReadBool());
+    } else if (k == 4) {
+        // Painted one line per unit of thickness.
+        const int thickness = ReadInt();
+        if (thickness < 0 || thickness > 255) {
+            Fail("THICKNESS outside 0 to 255: " + std::to_string(thickness));
+        }
+        r->SetThickness(thickness);
+    } else {
+        const int32_t color = static_cast<int32_t>(ReadColor());
+        if (k == 0) {
+            r->SetSolidColor(color);
+        } else if (k == 1) {
+            r->SetLightColor(color);
+        } else {
+            r->SetDarkColor(color);
+        }
+    }
+    EndOfString();
+    return true;
+}
+
+void Rectangle3DConfig::GetLayoutKeys(KeyList& keys) const
+{
+    Append(keys, kRectangle3DKeys, "RectangleComponent3D");
+    ComponentConfig::GetLayoutKeys(keys);
+}
+
+QORSimpleButtonConfig::QORSimpleButtonConfig()
+{
+    mTypeName = "QORSimpleButton";
+}
+
+ComponentConfig* QORSimpleButtonConfig::CfgFactory()
+{
+    return new QORSimpleButtonConfig();
+}
+
+bool QORSimpleButtonConfig::Virtual24(const std::string& key)
+{
+    const int k = Find(key, kSimpleButtonKeys);
+    if (k < 0) {
+        return ButtonConfig::Virtual24(key);
+    }
+    QORSimpleButton* const b = GetComponentAs<QORSimpleButton>();
+    if (k == 0) {
+        const int index = ReadInt();
+        EnsureComma();
+        if (index < 0 || index >= QORSimpleButton::kImages) {
+            Fail("BUTTONSTATE outside 0 to 3: " + std::to_string(index));
+        }
+        b->SetImage(index, ReadImage().get());
+    } else if (k == 1) {
+        b->SetScaleImage(ReadBool());
+    } else {
+        b->SetCheckMouseButtonDown(ReadBool());
+    }
+    EndOfString();
+    return true;
+}
+
+void QORSimpleButtonConfig::GetLayoutKeys(KeyList& keys) const
+{
+    Append(keys, kSimpleButtonKeys, "QORSimpleButton");
+    ButtonConfig::GetLayoutKeys(keys);
+}
+
+// Scroll containers.
+
+bool ScrollerConfig::Virtual24(const std::string& key)
+{
+    if (Find(key, kScrollerKeys) < 0) {
+        return ContainerConfig::Virtual24(key);
+    }
+    Scroller* const scroller = GetComponentAs<Scroller>();
+    ScrollArea* const area = dynamic_cast<ScrollArea*>(ReadComponent());
+    EndOfString();
+    // The area is a child of the scroller, so that it never outlives it.
+    if (area == nullptr || area->GetParent() != scroller) {
+        Fail("SCROLLAREA needs a scroll area of this block");
+    }
+    area->SetScroller(scroller);
+    return true;
+}
+
+void ScrollerConfig::GetLayoutKeys(KeyList& keys) const
+{
+    Append(keys, kScrollerKeys, "Scroller");
+    ContainerConfig::GetLayoutKeys(keys);
+}
+
+MSScrollContainerConfig::MSScrollContainerConfig()
+{
+    mTypeName = "MSScrollContainer";
+}
+
+ComponentConfig* MSScrollContainerConfig::CfgFactory()
+{
+    return new MSScrollContainerConfig();
+}
+
+bool MSScrollContainerConfig::Virtual24(const std::string& key)
+{
+    const int k = Find(key, kMSScrollKeys);
+    if (k < 0) {
+        return ScrollerConfig::Virtual24(key);
+    }
+    MSScrollContainer* const c = GetComponentAs<MSScrollContainer>();
+    const bool on = ReadBool();
+    EndOfString();
+    if (k == 0) {
+        c->SetDraw3DFrame(on);
+    } else if (k == 1) {
+        c->SetDrawFrame(on);
+    } else {
+        c->SetTransparent(on);
+    }
+    return true;
+}
+
+void MSScrollContainerConfig::GetLayoutKeys(KeyList& keys) const
+{
+    Append(keys, kMSScrollKeys, "MSScrollContainer");
+    ScrollerConfig::GetLayoutKeys(keys);
+}
+
+QORScrollContainerConfig::QORScrollContainerConfig()
+{
+    mTypeName = "QORScrollContainer";
+}
+
+ComponentConfig* QORScrollContainerConfig::CfgFactory()
+{
+    return new QORScrollContainerConfig();
+}
+
+bool QORScrollContainerConfig::Virtual24(const std::string& key)
+{
+    const int k = Find(key, kQORScrollKeys);
+    if (k < 0) {
+        return ScrollerConfig::Virtual24(key);
+    }
+    QORScrollContainer* const c = GetComponentAs<QORScrollContainer>();
+    if (k == 1) {
+        const SmartPtr<Image> image = ReadImage();
+        EndOfString();
+        c->SetCornerImage(image.get());
+        return true;
+    }
+    const bool on = ReadBool();
+    EndOfString();
+    if (k == 0) {
+        c->SetDrawFrame(on);
+    } else {
+        c->SetTransparentCorner(on);
+    }
+    return true;
+}
+
+void QORScrollContainerConfig::GetLayoutKeys(KeyList& keys) const
+{
+    Append(keys, kQORScrollKeys, "QORScrollContainer");
+    ScrollerConfig::GetLayoutKeys(keys);
+}
+
+void RegisterControlConfigs()
+{
+    struct Row
+    {
+        const char* mName;
+        ConfigFactory mConfig;
+        ComponentFactory mComponent;
+    };
+    static const Row kRows[] = {
+        {"Button", ButtonConfig::CfgFactory, Make<Button>},
+        {"ImageButton", ImageButtonConfig::CfgFactory, Make<ImageButton>},
+        {"MSArrowButton", MSArrowButtonConfig::CfgFactory, Make<MSArrowButton>},
+        {"MSCloseButton", ButtonConfig::CfgFactory, Make<MSCloseButton>},
+        {"Label", LabelConfig::CfgFactory, Make<Label>},
+        {"InputBox", InputBoxConfig::CfgFactory, Make<InputBox>},
+        {"ComboBox", ComboBoxConfig::CfgFactory, Make<ComboBox>},
+        {"ListArea", ListAreaConfig::CfgFactory, Make<ListArea>},
+        {"MultiListArea", MultiListAreaConfig::CfgFactory, MakeMultiListArea},
+        {"TextArea", TextAreaConfig::CfgFactory, Make<TextArea>},
+        {"TabCtrl", TabCtrlConfig::CfgFactory, Make<TabCtrl>},
+        {"MSTabCtrl", TabCtrlConfig::CfgFactory, Make<MSTabCtrl>},
+        {"QORTabCtrl", TabCtrlConfig::CfgFactory, Make<QORTabCtrl>},
+        {"Dialog", DialogConfig::CfgFactory, Make<Dialog>},
+        {"ImageComponent", ImageComponentConfig::CfgFactory, Make<ImageComponent>},
+        {"RectangleComponent", RectangleConfig::CfgFactory, Make<RectangleComponent>},
+        {"RectangleComponent3D", Rectangle3DConfig::CfgFactory, MakeRectangle3D},
+        {"QORSimpleButton", QORSimpleButtonConfig::CfgFactory, Make<QORSimpleButton>},
+        {"ScreenContainer", ScreenContainerConfig::CfgFactory, Make<ScreenContainer>},
+        {"MSScrollContainer", MSScrollContainerConfig::CfgFactory, Make<MSScrollContainer>},
+        {"QORScrollContainer", QORScrollContainerConfig::CfgFactory, Make<QORScrollContainer>},
+    };
+    for (const Row& row : kRows) {
+        ResourceConfigTable::AddAllocator(row.mName, row.mConfig, row.mComponent);
+    }
+}
+
+} // namespace QORAPI

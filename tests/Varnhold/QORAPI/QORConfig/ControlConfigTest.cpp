@@ -1,0 +1,257 @@
+#include "ControlConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Button.h"
+#include "ComboBox.h"
+#include "Dialog.h"
+#include "ImageComponent.h"
+#include "InputBox.h"
+#include "Label.h"
+#include "ListArea.h"
+#include "MSArrowButton.h"
+#include "MemoryFiles.h"
+#include "MultiListArea.h"
+#include "QORSimpleButton.h"
+#include "ScreenContainer.h"
+#include "TabCtrl.h"
+#include "TextArea.h"
+
+using namespace QORAPI;
+
+namespace {
+
+struct Layout
+{
+    MemoryFiles mFiles;
+    SmartPtr<ComponentConfig> mTop = ContainerConfig::CfgFactory();
+    SmartPtr<Container> mRoot = new Container();
+    ConfigParser mParser;
+
+    bool Read(const std::string& text)
+    {
+        QORGUIConfig_Init();
+        // A type whose component does not fit its configuration, as a careless loader may
+        // register one.
+        ResourceConfigTable::AddAllocator("PlainAsDialog", DialogConfig::CfgFactory,
+                                          []() -> Component* { return new Container(); });
+        mFiles.mFiles["lobby/main.cfg"] = text;
+        mFiles.Install(mParser);
+        mTop->SetName("Top");
+        return mTop->ReadConfig_Unsafe(mRoot.get(), "lobby/main.cfg", nullptr, &mParser);
+    }
+
+    // The component at a dotted path of block names from the top.
+    template <class T>
+    T* Get(const std::string& path)
+    {
+        const ComponentConfig* at = mTop.get();
+        size_t start = 0;
+        for (size_t dot = path.find('.'); dot != std::string::npos; dot = path.find('.', start)) {
+            at = at->GetChildMap().at(path.substr(start, dot - start)).get();
+            start = dot + 1;
+        }
+        T* const c = dynamic_cast<T*>(ComponentConfigGet(at, path.substr(start)));
+        EXPECT_NE(c, nullptr) << path;
+        return c;
+    }
+};
+
+TEST(ControlConfig, EveryControlTypeBuildsItsComponentWithItsKeysApplied)
+{
+    Layout l;
+    ASSERT_TRUE(l.Read("Login : Dialog {\n"
+                       "    SIZE 300, 200\n"
+                       "    Submit : Button {\n"
+                       "        BUTTONFLAGS EndDialog | WantDefault\n"
+                       "        CONTROLID Ok\n"
+                       "        CLICKSOUND \"lobby_click\", Preload\n"
+                       "    }\n"
+                       "    Remember : ImageButton {\n"
+                       "        NORMALIMAGE \"skin/check.png\", 12, 12\n"
+                       "        CHECKEDIMAGE \"skin/checked.png\", 12, 12\n"
+                       "        CHECKED yes\n"
+                       "    }\n"
+                       "    Up : MSArrowButton {\n"
+                       "        DIRECTION Left\n"
+                       "    }\n"
+                       "    Caption : Label {\n"
+                       "        TEXT \"Name:\"\n"
+                       "        HORZALIGN Right\n"
+                       "        VERTALIGN Center\n"
+                       "    }\n"
+                       "    Name : InputBox {\n"
+                       "        TEXT \"guest\"\n"
+                       "        MAXCHARS 16\n"
+                       "    }\n"
+                       "    Server : ComboBox {\n"
+                       "        LISTBOXSIZE 150, 80\n"
+                       "        NOTYPE true\n"
+                       "    }\n"
+                       "    Skinned : QORSimpleButton {\n"
+                       "        BUTTONSTATE 3, \"skin/over.png\"\n"
+                       "        SCALEIMAGE on\n"
+                       "    }\n"
+                       "    Picture : ImageComponent {\n"
+                       "        IMAGE \"skin/logo.png\", 40, 30\n"
+                       "        TILE true\n"
+                       "    }\n"
+                       "    ALLOWDRAG false\n"
+                       "    KEEPINROOT no\n"
+                       "    ENDONESCAPE Cancel\n"
+                       "    DEFAULTBUTTON Submit\n"
+                       "}\n"));
+    Dialog* const dialog = l.Get<Dialog>("Login");
+    Button* const submit = l.Get<Button>("Login.Submit");
+    EXPECT_FALSE(dialog->mAllowDrag);
+    EXPECT_FALSE(dialog->mKeepInRoot);
+    EXPECT_TRUE(dialog->mEndOnEscape);
+    EXPECT_EQ(dialog->mEscapeResult, 100002);
+    EXPECT_EQ(dialog->GetDefaultButton(), submit);
+    EXPECT_EQ(submit->GetButtonFlags() & (kButtonEndDialog | kButtonWantDefault),
+              kButtonEndDialog | kButtonWantDefault);
+    EXPECT_EQ(submit->GetControlId(), 100001);
+    EXPECT_NE(submit->GetClickSound(), nullptr);
+    ImageButton* const remember = l.Get<ImageButton>("Login.Remember");
+    EXPECT_NE(remember->GetImage(kImageButtonNormal), nullptr);
+    EXPECT_NE(remember->GetImage(kImageButtonChecked), nullptr);
+    EXPECT_EQ(remember->GetImage(kImageButtonOver), nullptr);
+    EXPECT_TRUE(remember->IsChecked());
+    EXPECT_EQ(l.Get<MSArrowButton>("Login.Up")->GetDirection(), kDirectionLeft);
+    Label* const caption = l.Get<Label>("Login.Caption");
+    EXPECT_EQ(caption->GetText().GetString(), "Name:");
+    InputBox* const name = l.Get<InputBox>("Login.Name");
+    EXPECT_EQ(name->GetText().GetString(), "guest");
+    EXPECT_NE(l.Get<ComboBox>("Login.Server"), nullptr);
+    QORSimpleButton* const skinned = l.Get<QORSimpleButton>("Login.Skinned");
+    EXPECT_NE(skinned->GetImage(QORSimpleButton::kOver), nullptr);
+    EXPECT_EQ(skinned->GetImage(QORSimpleButton::kNormal), nullptr);
+    EXPECT_TRUE(skinned->GetScaleImage());
+    ImageComponent* const picture = l.Get<ImageComponent>("Login.Picture");
+    ASSERT_NE(picture->GetImage(), nullptr);
+    EXPECT_EQ(picture->GetWidth(), 40);
+}
+
+TEST(ControlConfig, ListsTabsAndScreensTakeTheirRowsColumnsTabsAndScreens)
+{
+    Layout l;
+    ASSERT_TRUE(l.Read("Players : MultiListArea {\n"
+                       "    NUMCOLUMNS 3\n"
+                       "    COLUMNWIDTH 1, 40\n"
+                       "    LISTFLAGS FullRowSelect | MultiSelect\n"
+                       "}\n"
+                       "RoomBox : MSScrollContainer {\n"
+                       "    Rooms : ListArea {\n"
+                       "        STRINGS \"Lobby\", \"Veterans\"\n"
+                       "    }\n"
+                       "    SCROLLAREA Rooms\n"
+                       "    DRAW3DFRAME false\n"
+                       "}\n"
+                       "News : TextArea {\n"
+                       "    TEXTFLAGS WordWrap\n"
+                       "    MAXLINES 50\n"
+                       "}\n"
+                       "Pages : TabCtrl {\n"
+                       "    ChatTab : Button {\n"
+                       "        SIZE 60, 20\n"
+                       "    }\n"
+                       "    Chat : Container {\n"
+                       "    }\n"
+                       "    ADDTAB ChatTab, Chat\n"
+                       "}\n"
+                       "Right : ScreenContainer {\n"
+                       "    SIZE 200, 100\n"
+                       "    Games : Container {\n"
+                       "    }\n"
+                       "    Friends : Container {\n"
+                       "    }\n"
+                       "    ADDSCREEN Games\n"
+                       "    ADDSCREEN Friends\n"
+                       "    SHOWSCREEN Friends\n"
+                       "}\n"));
+    MultiListArea* const players = l.Get<MultiListArea>("Players");
+    EXPECT_EQ(players->GetNumColumns(), 3);
+    EXPECT_EQ(players->GetColumnWidth(1), 40);
+    EXPECT_TRUE(players->HasListFlags(kListFullRowSelect));
+    EXPECT_TRUE(players->HasListFlags(kListMultiSelect));
+    EXPECT_FALSE(players->HasListFlags(kListToggleSel));
+    ListArea* const rooms = l.Get<ListArea>("RoomBox.Rooms");
+    EXPECT_EQ(rooms->GetItemCount(), 2);
+    EXPECT_EQ(l.Get<Scroller>("RoomBox")->GetScrollArea(), rooms);
+    // The tab's button moves into the tab bar; its page stays a child of the control.
+    TabCtrl* const pages = l.Get<TabCtrl>("Pages");
+    TabBar* const bar = dynamic_cast<TabBar*>(l.Get<Button>("Pages.ChatTab")->GetParent());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetTabCount(), 1);
+    EXPECT_EQ(l.Get<Component>("Pages.Chat")->GetParent(), pages);
+    ScreenContainer* const right = l.Get<ScreenContainer>("Right");
+    Component* const games = l.Get<Component>("Right.Games");
+    Component* const friends = l.Get<Component>("Right.Friends");
+    EXPECT_EQ(right->GetCurScreen(), friends);
+    EXPECT_FALSE(games->IsVisible());
+    EXPECT_TRUE(friends->IsVisible());
+}
+
+struct DefectCase
+{
+    const char* mText;
+    const char* mError;
+};
+
+TEST(ControlConfig, ControlKeyDefectsNameFileAndLine)
+{
+    const DefectCase cases[] = {
+        {"X : ListArea {\n    LISTFLAGS ToggleSel | Shuffled\n}\n",
+         "lobby/main.cfg:3: Unknown list flag: Shuffled"},
+        {"X : Button {\n    BUTTONFLAGS Sticky\n}\n",
+         "lobby/main.cfg:3: Unknown button flag: Sticky"},
+        {"X : TextArea {\n    TEXTFLAGS Blink\n}\n", "lobby/main.cfg:3: Unknown text flag: Blink"},
+        {"X : MSArrowButton {\n    DIRECTION Sideways\n}\n",
+         "lobby/main.cfg:3: Unknown direction: Sideways"},
+        // A key of another class is unknown here, also one of a derived class.
+        {"X : Button {\n    DIRECTION Up\n}\n",
+         "lobby/main.cfg:3: Unknown key: DIRECTION (in X : Button)"},
+        {"X : Button {\n    CLICKSOUND \"click\", Loop\n}\n",
+         "lobby/main.cfg:3: Unknown sound flag: Loop"},
+        {"X : Label {\n    HORZALIGN Middle\n}\n", "lobby/main.cfg:3: Unknown alignment: Middle"},
+        {"X : InputBox {\n    PASSWORDCHAR \"**\"\n}\n",
+         "lobby/main.cfg:3: PASSWORDCHAR takes one character: **"},
+        {"X : InputBox {\n    CHARWIDTH 0x7FFFFFFF\n}\n",
+         "lobby/main.cfg:3: CHARWIDTH outside 0 to 1000: 2147483647"},
+        {"X : Dialog {\n    L : Label {\n    }\n    DEFAULTBUTTON L\n}\n",
+         "lobby/main.cfg:5: DEFAULTBUTTON needs a button"},
+        {"X : Dialog {\n    DEFAULTBUTTON Nobody\n}\n",
+         "lobby/main.cfg:3: Unknown component: Nobody (in X)"},
+        {"X : Dialog {\n    ENDONESCAPE Maybe\n}\n", "lobby/main.cfg:3: Invalid control id: Maybe"},
+        {"X : MultiListArea {\n    COLUMNWIDTH 2, 10\n}\n",
+         "lobby/main.cfg:3: Column outside the list: 2"},
+        {"X : MultiListArea {\n    NUMCOLUMNS 0\n}\n",
+         "lobby/main.cfg:3: NUMCOLUMNS outside 1 to 64: 0"},
+        {"X : TabCtrl {\n    P : Container {\n    }\n    ADDTAB P\n}\n",
+         "lobby/main.cfg:5: ADDTAB needs a button first"},
+        {"X : ScreenContainer {\n}\nY : Container {\n    Z : Container {\n    }\n}\n"
+         "MODIFY X {\n    MAPCOMPONENT Z, \"Y.Z\"\n    SHOWSCREEN Z\n}\n",
+         "lobby/main.cfg:10: SHOWSCREEN of a component that is no screen here"},
+        {"X : QORScrollContainer {\n    B : Button {\n    }\n    SCROLLAREA B\n}\n",
+         "lobby/main.cfg:5: SCROLLAREA needs a scroll area of this block"},
+        {"L : ListArea {\n}\nX : MSScrollContainer {\n    MAPCOMPONENT L, \"L\"\n"
+         "    SCROLLAREA L\n}\n",
+         "lobby/main.cfg:6: SCROLLAREA needs a scroll area of this block"},
+        {"X : QORSimpleButton {\n    BUTTONSTATE 4, \"a.png\"\n}\n",
+         "lobby/main.cfg:3: BUTTONSTATE outside 0 to 3: 4"},
+        {"X : RectangleComponent3D {\n    THICKNESS 1000000\n}\n",
+         "lobby/main.cfg:3: THICKNESS outside 0 to 255: 1000000"},
+        {"X : PlainAsDialog {\n    ALLOWDRAG no\n}\n",
+         "lobby/main.cfg:3: Key not usable for the component of X : PlainAsDialog"},
+        {"X : ImageComponent {\n    IMAGE \"a.png\", 1\n}\n", "lobby/main.cfg:3: Missing ','"},
+    };
+    for (const DefectCase& c : cases) {
+        Layout l;
+        EXPECT_FALSE(l.Read(std::string("// layout\n") + c.mText)) << c.mText;
+        EXPECT_EQ(l.mTop->GetErrorText(), c.mError) << c.mText;
+    }
+}
+
+} // namespace
