@@ -81,7 +81,9 @@ void QORButton::SetButtonState(const int state, Image* const image, const int co
             font = manager->GetDefaultFont();
     }
     ButtonState& s = mStates[state * 2 + (checked ? 1 : 0)];
-    if (font != nullptr)
+    // Without any font the first state still gets a layout, so the button keeps its text until
+    // SetFont gives that layout a font.
+    if (font != nullptr || mTextLayouts.empty())
         s.mText = LayoutFor(font);
     s.mImage = image;
     s.mColor = color;

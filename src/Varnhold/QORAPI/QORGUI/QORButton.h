@@ -50,7 +50,8 @@ public:
     const GUIString& GetText() override;
 
     // The layout key "BUTTONSTATE". A font selects (or makes) the layout of that font; none keeps
-    // the state's layout, or takes the default window manager's font when there is no layout yet.
+    // the state's layout, or takes the default window manager's font when there is no layout yet
+    // (a layout without a font when there is no window manager either).
     void SetButtonState(int state, Image* image, int color, Font* font, bool checked);
     // One layout in this font for every state.
     void SetFont(Font* font);

@@ -1,6 +1,7 @@
 #include "QORSkin.h"
 
 #include "Graphics.h"
+#include "WindowManager.h"
 
 namespace QORAPI {
 
@@ -47,7 +48,54 @@ QORSkin::QORSkin() = default;
 
 QORSkin::~QORSkin()
 {
+    mButtonTypes.clear();
     mSimpleButtonTypes.clear();
+}
+
+void QORSkin::SetRadioButton(QORButton* const b)
+{
+    mRadioButton = b;
+    if (b != nullptr)
+        b->SetButtonFlags(kButtonRadio, true);
+}
+
+QORButton* QORSkin::GetPushButton()
+{
+    return mPushButton->Duplicate();
+}
+
+QORButton* QORSkin::GetCheckbox()
+{
+    return mCheckbox->Duplicate();
+}
+
+QORButton* QORSkin::GetRadioButton()
+{
+    return mRadioButton->Duplicate();
+}
+
+QORHeaderButton* QORSkin::GetHeaderButton()
+{
+    return mHeaderButton->Duplicate();
+}
+
+QORButton* QORSkin::GetTabButton()
+{
+    return mTabButton->Duplicate();
+}
+
+void QORSkin::AddButtonType(const GUIString& name, QORButton* const b)
+{
+    mButtonTypes[name] = b;
+}
+
+bool QORSkin::CopyButtonType(const GUIString& name, QORButton* const b) const
+{
+    const auto found = mButtonTypes.find(name);
+    if (found == mButtonTypes.end() || b == nullptr)
+        return false;
+    b->CopyAttributes(*found->second);
+    return true;
 }
 
 void QORSkin::SetArrowButton(const Direction d, QORSimpleButton* const b)
@@ -138,10 +186,16 @@ QORFrameComponent* QORSkin::GetDialogBack()
 
 void QORSkin::SetButtonClickSound(Sound* const sound)
 {
-    for (QORSimpleButton* const b : {mCloseButton.get(), mComboButton.get()}) {
+    for (Button* const b :
+         {static_cast<Button*>(mPushButton.get()), static_cast<Button*>(mCheckbox.get()),
+          static_cast<Button*>(mRadioButton.get()), static_cast<Button*>(mHeaderButton.get()),
+          static_cast<Button*>(mTabButton.get()), static_cast<Button*>(mCloseButton.get()),
+          static_cast<Button*>(mComboButton.get())}) {
         if (b != nullptr)
             b->SetClickSound(sound);
     }
+    for (auto& type : mButtonTypes)
+        type.second->SetClickSound(sound);
 }
 
 void QORSkin::AddSimpleButtonType(const GUIString& name, QORSimpleButton* const b)
@@ -236,6 +290,56 @@ void MSImage::Paint(Graphics& g)
 
 QORMSSkin::QORMSSkin()
 {
+    WindowManager* const manager = WindowManager::mDefaultWindowManager;
+    Font* const font = manager != nullptr ? manager->GetNamedFont("MSButton") : nullptr;
+    const auto setState = [font](QORButton* b, const int state, const int w, const int h,
+                                 const uint16_t value, const bool withFont, const bool checked) {
+        b->SetButtonState(state, MakeImage(w, h, value).get(), -1, withFont ? font : nullptr,
+                          checked);
+    };
+    // Push button: no hover look, takes the default.
+    mPushButton = new QORButton();
+    mPushButton->SetButtonFlags(kButtonInvalidateOnMouseOver, false);
+    mPushButton->SetButtonFlags(kButtonWantDefault, true);
+    setState(mPushButton.get(), QORButton::kNormal, 0, 0, Value(kMSPushButton), true, false);
+    setState(mPushButton.get(), QORButton::kPressed, 0, 0, Value(kMSPushButton, MSImage::kPressed),
+             false, false);
+    setState(mPushButton.get(), QORButton::kDefault, 0, 0, Value(kMSPushButton, MSImage::kDefault),
+             false, false);
+    // Check box and radio button: a 13 x 13 mark left of the caption.
+    for (const uint8_t type : {kMSCheck, kMSRadio}) {
+        SmartPtr<QORButton> b(new QORButton());
+        b->SetCheckedStates(true);
+        b->SetScaleImage(false);
+        b->SetPressedTextOffset(0, 0);
+        b->SetTextPadding(17, 2, 2, 2);
+        setState(b.get(), QORButton::kNormal, 13, 13, Value(type), true, false);
+        setState(b.get(), QORButton::kPressed, 13, 13, Value(type, MSImage::kPressed), false,
+                 false);
+        setState(b.get(), QORButton::kNormal, 13, 13, Value(type, MSImage::kChecked), false, true);
+        setState(b.get(), QORButton::kPressed, 13, 13,
+                 Value(type, MSImage::kChecked | MSImage::kPressed), false, true);
+        if (type == kMSRadio) {
+            b->SetButtonFlags(kButtonRadio, true);
+            mRadioButton = b;
+        } else {
+            mCheckbox = b;
+        }
+    }
+    // Header button.
+    mHeaderButton = new QORHeaderButton();
+    mHeaderButton->SetScaleImage(true);
+    setState(mHeaderButton.get(), QORButton::kNormal, 0, 0, Value(kMSHeader), true, false);
+    setState(mHeaderButton.get(), QORButton::kPressed, 0, 0, Value(kMSHeader, MSImage::kPressed),
+             true, false);
+    // Tab button: the checked tab is the current one.
+    mTabButton = new QORButton();
+    mTabButton->SetScaleImage(true);
+    mTabButton->SetCheckedStates(true);
+    mTabButton->SetPressedTextOffset(0, 0);
+    setState(mTabButton.get(), QORButton::kNormal, 0, 0, Value(kMSTab), true, false);
+    setState(mTabButton.get(), QORButton::kNormal, 0, 0, Value(kMSTab, MSImage::kChecked), true,
+             true);
     // Close button.
     mCloseButton = new QORSimpleButton();
     mCloseButton->SetImage(QORSimpleButton::kNormal, MakeImage(16, 14, Value(kMSClose)).get());

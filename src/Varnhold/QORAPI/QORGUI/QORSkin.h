@@ -8,6 +8,7 @@
 #include "GUIString.h"
 #include "Image.h"
 #include "MSGraphicsUtil.h"
+#include "QORButton.h"
 #include "QORFrame.h"
 #include "QORScrollContainer.h"
 #include "QORSimpleButton.h"
@@ -32,6 +33,11 @@ public:
     ~QORSkin() override;
 
     // Getters: each returns a new control that nobody holds yet; the prototype must be set.
+    QORButton* GetPushButton();
+    QORButton* GetCheckbox();
+    QORButton* GetRadioButton();
+    QORHeaderButton* GetHeaderButton();
+    QORButton* GetTabButton();
     QORSimpleButton* GetCloseButton();
     // Its desired size is 0 x 0, so a layout does not size it from its images.
     QORSimpleButton* GetArrowButton(Direction d);
@@ -47,6 +53,12 @@ public:
     QORFrameComponent* GetDialogBack();
 
     // Prototype setters for the skin block's keys.
+    void SetPushButton(QORButton* b) { mPushButton = b; }
+    void SetCheckbox(QORButton* b) { mCheckbox = b; }
+    // Also makes the prototype a radio button.
+    void SetRadioButton(QORButton* b);
+    void SetHeaderButton(QORHeaderButton* b) { mHeaderButton = b; }
+    void SetTabButton(QORButton* b) { mTabButton = b; }
     void SetCloseButton(QORSimpleButton* b) { mCloseButton = b; }
     void SetComboButton(QORSimpleButton* b) { mComboButton = b; }
     void SetScrollThumb(bool vertical, QORSimpleButton* b) { mScrollThumb[vertical ? 1 : 0] = b; }
@@ -59,9 +71,15 @@ public:
     void SetTabCtrl(QORTabCtrl* t);
     void SetPopupBack(QORFrameComponent* c) { mPopupBack = c; }
     void SetDialogBack(QORFrameComponent* c) { mDialogBack = c; }
-    // "BUTTONCLICKSOUND": the close and drop-down button prototypes take the sound (simple-button
-    // types, arrows, thumbs and tracks keep theirs).
+    // "BUTTONCLICKSOUND": the push, check-box, radio, header, tab, close and drop-down button
+    // prototypes and every named button type take the sound (simple-button types, arrows, thumbs
+    // and tracks keep theirs).
     void SetButtonClickSound(Sound* sound);
+    // "ADDBUTTONTYPE"; a name added again replaces the type.
+    void AddButtonType(const GUIString& name, QORButton* b);
+    // Gives b the type's look (QORButton::CopyAttributes); false and b unchanged when no type has
+    // the name (letter case does not matter).
+    bool CopyButtonType(const GUIString& name, QORButton* b) const;
     // "ADDSIMPLEBUTTONTYPE"; a name added again replaces the type.
     void AddSimpleButtonType(const GUIString& name, QORSimpleButton* b);
     // Copies the type's button attributes (flags and click sound) onto b, not its images; false
@@ -72,7 +90,15 @@ public:
     QORScrollContainer* GetScrollContainerPrototype() const { return mScrollContainer.get(); }
     QORTabCtrl* GetTabCtrlPrototype() const { return mTabCtrl.get(); }
 
+    QORButton* GetPushButtonPrototype() const { return mPushButton.get(); }
+    QORButton* GetTabButtonPrototype() const { return mTabButton.get(); }
+
 protected:
+    SmartPtr<QORButton> mPushButton;
+    SmartPtr<QORButton> mCheckbox;
+    SmartPtr<QORButton> mRadioButton;
+    SmartPtr<QORHeaderButton> mHeaderButton;
+    SmartPtr<QORButton> mTabButton;
     SmartPtr<QORSimpleButton> mCloseButton;
     SmartPtr<QORSimpleButton> mComboButton;
     SmartPtr<QORSimpleButton> mScrollThumb[2];
@@ -83,6 +109,7 @@ protected:
     SmartPtr<QORTabCtrl> mTabCtrl;
     SmartPtr<QORFrameComponent> mPopupBack;
     SmartPtr<QORFrameComponent> mDialogBack;
+    std::map<GUIString, SmartPtr<QORButton>, GUIStringLessNoCase> mButtonTypes;
     std::map<GUIString, SmartPtr<QORSimpleButton>, GUIStringLessNoCase> mSimpleButtonTypes;
 };
 
