@@ -166,6 +166,42 @@ QORScrollContainer* QORSkin::GetScrollContainer()
     return c;
 }
 
+QORInputBox* QORSkin::GetInputBox()
+{
+    return mInputBox->Duplicate();
+}
+
+QORComboBox* QORSkin::GetComboBox()
+{
+    QORComboBox* const combo = mComboBox->Duplicate();
+    const SmartPtr<QORSimpleButton> drop(mComboButton->Duplicate());
+    drop->SetDesiredSize(0, 0);
+    drop->SetButtonFlags(kButtonRepeatFire, false);
+    const SmartPtr<QORScrollContainer> box(mScrollContainer->Duplicate());
+    box->SetScrollbar(GetScrollbar(true));
+    box->SetScrollbar(GetScrollbar(false));
+    box->SetScrollbarConditions(kScrollbarDisable, kScrollbarConditional);
+    // The drop-down list has a dark one-pixel outline whatever the skin.
+    box->SetFrame(QORFrame(MakeImage(0, 0, Value(kMSOutline)).get(), 0));
+    combo->mButton = drop;
+    combo->SetListBox(box.get());
+    return combo;
+}
+
+QORListCtrl* QORSkin::GetListCtrl()
+{
+    QORListCtrl* const list = mListCtrl->Duplicate();
+    list->CopyAttributes(mScrollContainer.get());
+    const SmartPtr<MultiListArea> area(new MultiListArea(0));
+    const SmartPtr<QORHeaderControl> header(new QORHeaderControl(this, nullptr));
+    list->SetHeader(header.get());
+    list->SetScrollArea(area.get());
+    list->SetScrollbar(GetScrollbar(true));
+    list->SetScrollbar(GetScrollbar(false));
+    header->SetMultiListArea(area.get());
+    return list;
+}
+
 QORTabCtrl* QORSkin::GetTabCtrl()
 {
     QORTabCtrl* const t = mTabCtrl->Duplicate();
@@ -387,6 +423,16 @@ QORMSSkin::QORMSSkin()
     mScrollContainer->SetCornerImage(MakeImage(0, 0, Value(kMSCorner)).get());
     mTabCtrl = new QORTabCtrl(nullptr);
     mTabCtrl->SetFrame(QORFrame(MakeImage(0, 0, Value(kMSTabFrame)).get(), 2));
+    // Input box and combo box in sunken field frames; the list control takes the scroll
+    // container's frame and corner.
+    mInputBox = new QORInputBox();
+    mInputBox->SetFrame(
+        QORFrame(MakeImage(0, 0, Value(kMSFieldFrame, MSImage::kPressed)).get(), 2));
+    mComboBox = new QORComboBox();
+    mComboBox->SetFrame(
+        QORFrame(MakeImage(0, 0, Value(kMSFieldFrame, MSImage::kPressed)).get(), 2));
+    mListCtrl = new QORListCtrl();
+    mListCtrl->CopyAttributes(mScrollContainer.get());
 }
 
 QORSkin* GetSkin()

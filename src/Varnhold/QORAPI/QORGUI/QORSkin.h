@@ -9,7 +9,10 @@
 #include "Image.h"
 #include "MSGraphicsUtil.h"
 #include "QORButton.h"
+#include "QORComboBox.h"
 #include "QORFrame.h"
+#include "QORInputBox.h"
+#include "QORListCtrl.h"
 #include "QORScrollContainer.h"
 #include "QORSimpleButton.h"
 #include "QORTabCtrl.h"
@@ -48,6 +51,13 @@ public:
     // first arrow.
     QORScrollbar* GetScrollbar(bool vertical);
     QORScrollContainer* GetScrollContainer();
+    QORInputBox* GetInputBox();
+    // A drop button and a drop-down container with a dark outline, no horizontal bar and a
+    // vertical bar only when the list is longer than the container.
+    QORComboBox* GetComboBox();
+    // The scroll container's frame and corner, a header of this skin's buttons over a new
+    // multi-column list and skinned bars.
+    QORListCtrl* GetListCtrl();
     QORTabCtrl* GetTabCtrl();
     QORFrameComponent* GetPopupBack();
     QORFrameComponent* GetDialogBack();
@@ -67,6 +77,9 @@ public:
     void SetArrowButton(Direction d, QORSimpleButton* b);
     void SetScrollbar(bool vertical, QORScrollbar* bar) { mScrollbar[vertical ? 1 : 0] = bar; }
     void SetScrollContainer(QORScrollContainer* c) { mScrollContainer = c; }
+    void SetInputBox(QORInputBox* b) { mInputBox = b; }
+    void SetComboBox(QORComboBox* c) { mComboBox = c; }
+    void SetListCtrl(QORListCtrl* l) { mListCtrl = l; }
     // Clears the new prototype's skin reference.
     void SetTabCtrl(QORTabCtrl* t);
     void SetPopupBack(QORFrameComponent* c) { mPopupBack = c; }
@@ -105,7 +118,10 @@ protected:
     SmartPtr<QORSimpleButton> mScrollGutter[2];
     SmartPtr<QORSimpleButton> mArrowButton[4];
     SmartPtr<QORScrollbar> mScrollbar[2];
+    SmartPtr<QORInputBox> mInputBox;
+    SmartPtr<QORComboBox> mComboBox;
     SmartPtr<QORScrollContainer> mScrollContainer;
+    SmartPtr<QORListCtrl> mListCtrl;
     SmartPtr<QORTabCtrl> mTabCtrl;
     SmartPtr<QORFrameComponent> mPopupBack;
     SmartPtr<QORFrameComponent> mDialogBack;

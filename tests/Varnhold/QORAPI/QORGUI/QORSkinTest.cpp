@@ -349,5 +349,54 @@ TEST(QORSkin, StandardTabsOfBothLooksSwitchAndStayCheckedWhenPressedAgain)
     }
 }
 
+TEST(QORSkin, CompositeGettersHandOutSkinnedCopiesWithTheirParts)
+{
+    FreshSkin fresh;
+    QORSkin* const skin = GetSkin();
+
+    const SmartPtr<QORInputBox> input(skin->GetInputBox());
+    const SmartPtr<QORInputBox> input2(skin->GetInputBox());
+    EXPECT_EQ(ImageType(input->GetFrame().GetImage()), 2);
+    EXPECT_EQ(input->GetFrame().mLeft, 2);
+    EXPECT_NE(input->GetFrame().GetImage(), input2->GetFrame().GetImage());
+
+    const SmartPtr<QORComboBox> combo(skin->GetComboBox());
+    ASSERT_NE(combo->mButton.get(), nullptr);
+    EXPECT_FALSE(combo->mButton->HasButtonFlags(kButtonRepeatFire));
+    EXPECT_EQ(ImageType(static_cast<QORSimpleButton*>(combo->mButton.get())
+                            ->GetImage(QORSimpleButton::kNormal)),
+              6);
+    auto* const drop = dynamic_cast<QORScrollContainer*>(combo->mListBox.get());
+    ASSERT_NE(drop, nullptr);
+    EXPECT_EQ(drop->GetScrollArea(), combo->mListArea.get());
+    EXPECT_EQ(ImageType(drop->GetFrame().GetImage()), 16);
+    EXPECT_EQ(drop->GetFrame().mLeft, 0);
+    EXPECT_EQ(drop->mHorzCondition, kScrollbarDisable);
+    EXPECT_EQ(drop->mVertCondition, kScrollbarConditional);
+    EXPECT_EQ(ImageType(combo->GetFrame().GetImage()), 2);
+    combo->SetSize(120, 22);
+    EXPECT_EQ(Where(combo->mButton.get()), "102,2 16x18");
+
+    const SmartPtr<QORListCtrl> list(skin->GetListCtrl());
+    ASSERT_NE(list->GetListArea(), nullptr);
+    ASSERT_NE(list->GetHeader(), nullptr);
+    EXPECT_EQ(list->GetListArea()->mHeader, list->GetHeader());
+    EXPECT_EQ(list->GetHeader()->mListArea, list->GetListArea());
+    EXPECT_EQ(ImageType(list->GetFrame().GetImage()), 2);
+    EXPECT_EQ(list->GetCornerImage(), skin->GetScrollContainerPrototype()->GetCornerImage());
+    ASSERT_NE(list->mVertScrollbar, nullptr);
+    list->SetStandarColumnHeader(0, "Name", 90);
+    EXPECT_GT(list->GetHeaderHeight(), 0);
+    auto* const heading =
+        dynamic_cast<QORHeaderButton*>(list->GetHeader()->mColumns.at(0).mComponent);
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->GetText(), GUIString("Name"));
+    const SmartPtr<QORListCtrl> list2(skin->GetListCtrl());
+    EXPECT_NE(list2->GetListArea(), list->GetListArea());
+    list->SetSize(200, 100);
+    PaintRecorder g;
+    list->Paint(g);
+}
+
 } // namespace
 } // namespace QORAPI
