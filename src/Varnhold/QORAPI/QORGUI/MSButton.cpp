@@ -188,6 +188,18 @@ void MSButtonBase::DrawButtonText(Graphics& g, const int dx, const int dy)
         g.DrawDottedRect(4, 3, w - 8, h - 7);
 }
 
+void MSButtonBase::PaintWithMark(Graphics& g, const int markHeight,
+                                 const std::function<void(Graphics&)>& paintMark)
+{
+    Component::Paint(g);
+    FillFace(g);
+    const int top = AlignedStart(mVertAlign, 0, GetHeight(), mTopPad, mBottomPad, markHeight);
+    g.Translate(0, top);
+    paintMark(g);
+    g.Translate(0, -top);
+    DrawButtonText(g, 0, 0);
+}
+
 MSButton::MSButton()
 {
     Init();
@@ -311,31 +323,9 @@ void MSCheckbox::Init()
     SetComponentFlags(kComponentWantFocus, true);
 }
 
-namespace {
-
-// The top of a check or radio mark of the given height inside the control's pads.
-int MarkTop(const MSButtonBase& b, const int markHeight)
-{
-    const int free = b.GetHeight() - markHeight - b.mTopPad - b.mBottomPad;
-    int top = b.mTopPad;
-    if (b.mVertAlign == 2)
-        top += free;
-    else if (b.mVertAlign == 1)
-        top += free / 2;
-    return top;
-}
-
-} // namespace
-
 void MSCheckbox::Paint(Graphics& g)
 {
-    Component::Paint(g);
-    FillFace(g);
-    const int top = MarkTop(*this, mCheckboxHeight);
-    g.Translate(0, top);
-    CheckboxPainter(g, this);
-    g.Translate(0, -top);
-    DrawButtonText(g, 0, 0);
+    PaintWithMark(g, mCheckboxHeight, [this](Graphics& mg) { CheckboxPainter(mg, this); });
 }
 
 void MSCheckbox::DefaultCheckboxPainterFunc(Graphics& g, MSCheckbox* const box)
@@ -358,13 +348,7 @@ MSRadioButton::MSRadioButton()
 
 void MSRadioButton::Paint(Graphics& g)
 {
-    Component::Paint(g);
-    FillFace(g);
-    const int top = MarkTop(*this, mRadioHeight);
-    g.Translate(0, top);
-    RadioPainter(g, this);
-    g.Translate(0, -top);
-    DrawButtonText(g, 0, 0);
+    PaintWithMark(g, mRadioHeight, [this](Graphics& mg) { RadioPainter(mg, this); });
 }
 
 void MSRadioButton::DefaultRadioPainterFunc(Graphics& g, MSRadioButton* const radio)

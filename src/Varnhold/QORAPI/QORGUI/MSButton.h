@@ -9,6 +9,7 @@
 #include "WrappedText.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace QORAPI {
 
@@ -73,6 +74,10 @@ public:
 protected:
     // Fills the face with 3DFACE unless transparent.
     void FillFace(Graphics& g);
+    // The check box's and radio button's paint: the face, the mark of the given height aligned
+    // between the pads at the left (the graphics translated to its top), then the caption.
+    void PaintWithMark(Graphics& g, int markHeight,
+                       const std::function<void(Graphics&)>& paintMark);
 };
 
 class MSButton : public MSButtonBase

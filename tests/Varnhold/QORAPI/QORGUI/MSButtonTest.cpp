@@ -1,8 +1,8 @@
 #include "MSButton.h"
 
 #include "ControlScene.h"
-#include "FixedFont.h"
 #include "MultiListHeader.h"
+#include "NotingFont.h"
 #include "PaintRecorder.h"
 #include "ToolkitKeys.h"
 
@@ -15,27 +15,6 @@ namespace QORAPI {
 namespace {
 
 using Calls = std::vector<std::string>;
-
-// The fixed font with 'O' one pixel wider (so "OK" measures 15 x 13) that notes each caption run
-// into the recorder in the colour it is drawn in.
-class NotingFont : public FixedFont
-{
-public:
-    int GetCharacterWidth(const int c) override
-    {
-        return c == 'O' ? 8 : FixedFont::GetCharacterWidth(c);
-    }
-    void DrawString(DisplayContext* context, const GUIString& text, const unsigned short start,
-                    const unsigned short count, const int x, const int y) override
-    {
-        FixedFont::DrawString(context, text, start, count, x, y);
-        if (mRecorder != nullptr)
-            mRecorder->mCalls.push_back(std::string(1, SchemeLetter(mRecorder->GetColor())) +
-                                        " text " + mRuns.back().mText + " " + std::to_string(x) +
-                                        "," + std::to_string(y));
-    }
-    PaintRecorder* mRecorder = nullptr;
-};
 
 // Only the caption and focus calls of a recording.
 Calls TextCalls(const Calls& calls)

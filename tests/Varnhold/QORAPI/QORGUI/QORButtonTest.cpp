@@ -1,8 +1,8 @@
 #include "QORButton.h"
 
 #include "ControlScene.h"
-#include "FixedFont.h"
 #include "MultiListHeader.h"
+#include "NotingFont.h"
 #include "PaintRecorder.h"
 #include "ToolkitKeys.h"
 
@@ -15,22 +15,6 @@ namespace QORAPI {
 namespace {
 
 using Calls = std::vector<std::string>;
-
-// The fixed font noting each text run into the recorder with its colour letter.
-class NotingFont : public FixedFont
-{
-public:
-    void DrawString(DisplayContext* context, const GUIString& text, const unsigned short start,
-                    const unsigned short count, const int x, const int y) override
-    {
-        FixedFont::DrawString(context, text, start, count, x, y);
-        if (mRecorder != nullptr)
-            mRecorder->mCalls.push_back(std::string(1, SchemeLetter(mRecorder->GetColor())) +
-                                        " text " + mRuns.back().mText + " " + std::to_string(x) +
-                                        "," + std::to_string(y));
-    }
-    PaintRecorder* mRecorder = nullptr;
-};
 
 Calls Without(const Calls& calls, const char* prefix)
 {
