@@ -4,7 +4,9 @@
 #include "MultiListHeader.h"
 #include "NotingFont.h"
 #include "PaintRecorder.h"
+#include "Surface.h"
 #include "ToolkitKeys.h"
+#include "VHGUIFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -299,6 +301,52 @@ TEST(QORHeaderButton, DrawsTheSortArrowTenPixelsRightOfItsTextMovedWhenPressed)
     const SmartPtr<QORHeaderButton> copy(b->Duplicate());
     EXPECT_EQ(copy->GetHorzAlign(), kAlignLeft);
     EXPECT_EQ(copy->mTextPadLeft, 4);
+}
+
+TEST(QORButton, EachOfTheTenStatesPaintsItsCellOfAButtonSheet)
+{
+    const SmartPtr<NativeImage> sheet = FixtureNative("skin-button-states.png");
+    ASSERT_NE(sheet, nullptr);
+    const int cw = VHGUIFixtures::kButtonCellWidth;
+    const int ch = VHGUIFixtures::kButtonCellHeight;
+    ASSERT_EQ(VHGUIFixtures::kButtonStates, QORButton::kStates * 2);
+    SmartPtr<Image> cells[QORButton::kStates * 2];
+    for (int i = 0; i < QORButton::kStates * 2; ++i)
+        cells[i] = new ImagePiece(sheet.get(), i * cw, 0, cw, ch);
+    const auto paintedColour = [&](const int state, const bool checked) {
+        const SmartPtr<QORButton> b(new QORButton());
+        b->SetScaleImage(false);
+        b->SetVertAlign(0);
+        b->SetTextPadding(0, 0, 0, 0);
+        for (int i = 0; i < QORButton::kStates * 2; ++i)
+            b->SetButtonState(i / 2, cells[i].get(), -1, nullptr, (i % 2) != 0);
+        b->SetSize(cw, ch);
+        b->SetCheck(checked, false);
+        if (state == QORButton::kPressed)
+            b->ButtonDown();
+        if (state == QORButton::kDisabled)
+            b->SetEnabled(false);
+        if (state == QORButton::kOver)
+            b->MouseEnter(1, 1);
+        if (state == QORButton::kDefault)
+            Button::SetDefaultButton(b.get());
+        ArtTarget target(cw, ch);
+        b->Paint(target.G());
+        if (state == QORButton::kDefault)
+            Button::UnSetDefaultButton(b.get());
+        return target.mImage->GetSurface()->GetPixel(cw / 2, ch / 2);
+    };
+    std::vector<unsigned int> seen;
+    for (int i = 0; i < QORButton::kStates * 2; ++i) {
+        SCOPED_TRACE(i);
+        ArtTarget direct(cw, ch);
+        direct.G().DrawImage(cells[i].get(), 0, 0);
+        const unsigned int expected = direct.mImage->GetSurface()->GetPixel(cw / 2, ch / 2);
+        EXPECT_EQ(paintedColour(i / 2, (i % 2) != 0), expected);
+        for (const unsigned int other : seen)
+            EXPECT_NE(other, expected);
+        seen.push_back(expected);
+    }
 }
 
 } // namespace
