@@ -44,6 +44,8 @@ SmartPtr<Image> MakeImage(const int w, const int h, const uint16_t value)
 
 } // namespace
 
+const char* const kButtonTypeNotFoundText = "Type not found: ";
+
 QORSkin::QORSkin() = default;
 
 QORSkin::~QORSkin()

@@ -161,6 +161,9 @@ public:
     QORMSSkin();
 };
 
+// The error text a layout reader prefixes to a "TYPE" no catalogue of the skin holds.
+extern const char* const kButtonTypeNotFoundText;
+
 // The skin in force: a QORMSSkin made on first use until SetSkin replaces it.
 QORSkin* GetSkin();
 // The layout language's skin block; null goes back to a new built-in skin on the next GetSkin.
