@@ -40,6 +40,13 @@ TEST(MSButton, OKWithA15By13CaptionIs31By21AndTakesFocusAndDefault)
     EXPECT_TRUE(b->HasComponentFlags(kComponentWantFocus));
     EXPECT_TRUE(b->HasButtonFlags(kButtonWantDefault));
     EXPECT_EQ(b->GetText(), GUIString("OK"));
+
+    // Made in code with the window manager's named font, it starts at that size.
+    ControlScene scene;
+    scene.mGui.mManager->SetNamedFont("MSButton", font.get());
+    const SmartPtr<MSButton> made(new MSButton("OK"));
+    EXPECT_EQ(made->GetWidth(), 31);
+    EXPECT_EQ(made->GetHeight(), 21);
 }
 
 TEST(MSButton, PaintsItsFramePerStateWithTheCaptionMovedWhenPressed)
