@@ -19,6 +19,7 @@
 #include "GESurface.h"
 #include "GETargaFile.h"
 #include "MSArrowButton.h"
+#include "MSButton.h"
 #include "MSFrame.h"
 #include "MSScrollContainer.h"
 #include "PNGDecoder.h"
@@ -27,6 +28,7 @@
 #include "PlatGUIWindow.h"
 #include "PlatNativeImage.h"
 #include "PlatWindowManager.h"
+#include "QORButton.h"
 #include "QORFrame.h"
 #include "QORSimpleButton.h"
 #include "RTSGraphicsTestSupport.h"
@@ -930,8 +932,9 @@ TEST_F(RTSGraphicsGPUTest, AComposedLobbyFrameIsShownExactlyAtItsEdgesCaptionAnd
 
 // A sample dialog of both looks, composed by the lobby's window manager at the screen's size: on
 // the left a plain-look panel (face, raised bevel, an arrow button, a scroll container with both
-// bars), on the right a skinned frame from the nine-part picture with a button from the state
-// sheet. The shown frame matches the composed one at named points.
+// bars, a push button), on the right a skinned frame from the nine-part picture with a simple
+// button and a checked captioned button from the state sheet. The shown frame matches the
+// composed one at named points.
 QORAPI::SmartPtr<QORAPI::RawImage> GUIFixture(const char* name)
 {
     const std::vector<uint8_t>& bytes = VHGUIFixtures::FixtureBytes(name);
@@ -980,8 +983,26 @@ TEST_F(RTSGraphicsGPUTest, ADialogOfBothLooksComposedByTheLobbyIsShownAsComposed
         button->SetImage(QORSimpleButton::kNormal, normal.get());
         button->SetPosSize(360, 60, VHGUIFixtures::kButtonCellWidth,
                            VHGUIFixtures::kButtonCellHeight);
+        const SmartPtr<MSButton> push(new MSButton("OK"));
+        push->SetPosSize(40, 190, 60, 22);
+        // The sheet's cells by state and checkedness; the checked normal cell shows.
+        std::vector<SmartPtr<Image>> cells;
+        const SmartPtr<QORButton> checked(new QORButton());
+        checked->SetScaleImage(false);
+        checked->SetVertAlign(0);
+        checked->SetTextPadding(0, 0, 0, 0);
+        for (int i = 0; i < VHGUIFixtures::kButtonStates; ++i) {
+            cells.emplace_back(
+                new ImagePiece(sheetNative.get(), i * VHGUIFixtures::kButtonCellWidth, 0,
+                               VHGUIFixtures::kButtonCellWidth, VHGUIFixtures::kButtonCellHeight));
+            checked->SetButtonState(i / 2, cells.back().get(), -1, nullptr, (i % 2) != 0);
+        }
+        checked->SetCheck(true, false);
+        checked->SetPosSize(360, 100, VHGUIFixtures::kButtonCellWidth,
+                            VHGUIFixtures::kButtonCellHeight);
         for (Component* const c : std::initializer_list<Component*>{
-                 face.get(), bevel.get(), arrow.get(), box.get(), frame.get(), button.get()})
+                 face.get(), bevel.get(), arrow.get(), box.get(), frame.get(), button.get(),
+                 push.get(), checked.get()})
             top->AddComponent(c);
         lobby->ProcessEvents();
         lobby->PaintAndComposite();
@@ -1036,6 +1057,10 @@ TEST_F(RTSGraphicsGPUTest, ADialogOfBothLooksComposedByTheLobbyIsShownAsComposed
         {"the skinned frame's middle", 480, 150, -1},
         {"the skinned frame's last pixel", 619, 219, -1},
         {"the state sheet's normal cell", 368, 66, -1},
+        {"the push button's light corner", 40, 190, kColor3DHilight},
+        {"the push button's dark corner", 99, 211, kColor3DDarkShadow},
+        {"the push button's face", 44, 207, kColor3DFace},
+        {"the checked button's cell", 368, 106, -1},
     };
     for (const auto& p : points) {
         EXPECT_EQ(shown[p.y * kWidth + p.x], composedAt(p.x, p.y)) << p.what;
@@ -1048,6 +1073,9 @@ TEST_F(RTSGraphicsGPUTest, ADialogOfBothLooksComposedByTheLobbyIsShownAsComposed
     EXPECT_NE(composedAt(340, 20), composedAt(480, 21));
     EXPECT_NE(composedAt(480, 21), composedAt(480, 150));
     EXPECT_NE(composedAt(368, 66), composedAt(480, 150));
+    // The checked button shows its own cell, not the normal one.
+    EXPECT_NE(composedAt(368, 106), composedAt(368, 66));
+    EXPECT_NE(composedAt(368, 106), composedAt(480, 150));
 }
 
 } // namespace
