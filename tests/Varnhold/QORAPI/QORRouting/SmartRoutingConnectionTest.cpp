@@ -1,0 +1,497 @@
+#include "SmartRoutingConnection.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "RoutingGroupRequests.h"
+#include "RoutingNotifications.h"
+#include "RoutingTestSupport.h"
+
+using namespace QORAPI;
+using namespace QORTest;
+
+namespace {
+
+// A member record of a member-list reply that carries names: length, id, flags, name.
+Field MemberRecord(uint16_t id, const std::wstring& name, uint8_t flags = 0)
+{
+    Wire bytes;
+    PutInt(bytes, 2 + 1 + 2 + 2 * name.size(), 2);
+    PutInt(bytes, id, 2);
+    PutInt(bytes, flags, 1);
+    PutInt(bytes, name.size(), 2);
+    for (const wchar_t unit : name)
+        PutInt(bytes, static_cast<uint64_t>(unit), 2);
+    return Raw(bytes);
+}
+
+struct Member
+{
+    uint16_t mId;
+    std::wstring mName;
+};
+
+Wire MemberList(uint16_t group, const std::vector<Member>& members, int16_t status = 0)
+{
+    std::vector<Field> fields{U16(static_cast<uint16_t>(status)), U16(group)};
+    if (status == 0) {
+        fields.push_back(U8(1));
+        fields.push_back(U16(0));
+        fields.push_back(U16(members.size()));
+        for (const Member& member : members)
+            fields.push_back(MemberRecord(member.mId, member.mName));
+    }
+    return Body(29, fields);
+}
+
+Wire JoinedServer(uint16_t id, const std::wstring& name)
+{
+    return Body(8, {U16(id), W2(name), U32(0)});
+}
+
+Wire JoinedGroup(uint16_t group, uint16_t id, const std::wstring& name)
+{
+    return Body(7, {U8(1), U16(group), U16(id), U8(0), W2(name)});
+}
+
+Wire LeftGroup(uint16_t group, uint16_t id)
+{
+    return Body(9, {U16(group), U16(id)});
+}
+
+Wire GroupCreated(uint16_t group, const std::wstring& name)
+{
+    return Body(32, {U16(group), W2(name), U16(50), U32(0), U32(0)});
+}
+
+Wire PeerChat(uint16_t sender, const std::wstring& text)
+{
+    return Body(47, {U16(sender), U16(4), W2(text), U16(0)});
+}
+
+Wire Utf16File(const std::vector<uint16_t>& units)
+{
+    Wire bytes;
+    for (const uint16_t unit : units)
+        PutInt(bytes, unit, 2);
+    return bytes;
+}
+
+class SmartRoutingConnectionTest : public RoutingWireTest
+{
+public:
+    SmartRoutingConnectionTest()
+    {
+        mConnection = mSmart;
+        mSmart->SetDefaultCompletion(mDone.get());
+    }
+
+    void Feed(const Wire& body) { Deliver(*mConnection, body); }
+
+    void Register(uint16_t id, const std::wstring& name, uint32_t extraFlags = 0)
+    {
+        auto* op = new RoutingRegisterClientOp(mConnection.get(), name, L"", 0, extraFlags, 0, 0);
+        const SmartPtr<RoutingRegisterClientOp> pending = Pending(op);
+        Feed(Body(51, {U16(0), U16(id), W2(name), U32(0)}));
+        ASSERT_EQ(QS_Success, pending->GetStatus());
+    }
+
+    // Joins the group with its member list requested and answers with the members given.
+    void Join(uint16_t group, const std::vector<Member>& members)
+    {
+        auto* op = new RoutingJoinGroupOp(mConnection.get());
+        op->mGroupId = group;
+        op->mJoinFlags = 1;
+        const SmartPtr<RoutingJoinGroupOp> pending = Pending(op);
+        Feed(Body(41, {U16(0), U16(group), W2(L"")}));
+        Feed(MemberList(group, members));
+        ASSERT_EQ(QS_Success, pending->GetStatus());
+    }
+
+    SmartRoutingClientInfo* Client(uint16_t id) const
+    {
+        const auto found = mSmart->GetClientMap().find(id);
+        return found == mSmart->GetClientMap().end()
+                   ? nullptr
+                   : dynamic_cast<SmartRoutingClientInfo*>(found->second.get());
+    }
+    int Count(uint16_t id) const { return Client(id) ? Client(id)->mGroupCount : -1; }
+    std::vector<uint16_t> Members(uint16_t group) const
+    {
+        std::vector<uint16_t> ids;
+        const auto found = mSmart->GetGroupMap().find(group);
+        if (found != mSmart->GetGroupMap().end())
+            for (const auto& [id, member] : found->second->mMembers)
+                ids.push_back(id);
+        return ids;
+    }
+    std::vector<uint16_t> ClientIds() const
+    {
+        std::vector<uint16_t> ids;
+        for (const auto& [id, client] : mSmart->GetClientMap())
+            ids.push_back(id);
+        return ids;
+    }
+    std::string IgnorePath() const { return mFolder.Native(SmartRoutingConnection::kIgnoreFileName); }
+    void WriteIgnoreFile(const Wire& bytes) const
+    {
+        std::ofstream file(IgnorePath(), std::ios::binary);
+        file.write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+    Wire ReadIgnoreFile() const
+    {
+        std::ifstream file(IgnorePath(), std::ios::binary);
+        return Wire(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+
+    SmartPtr<SmartRoutingConnection> mSmart{new SmartRoutingConnection};
+};
+
+TEST_F(SmartRoutingConnectionTest, JoinsMemberListsAndLeavesKeepEveryCountInStep)
+{
+    Register(5, L"Me");
+    EXPECT_EQ(std::vector<uint16_t>{5}, ClientIds());
+    ASSERT_TRUE(mSmart->GetMyClient());
+    EXPECT_EQ(L"Me", mSmart->GetMyClient()->mName);
+    EXPECT_EQ(5, mSmart->GetMyClientId());
+
+    Feed(GroupCreated(10, L"Lobby"));
+    Feed(JoinedServer(7, L"Kor"));
+    Join(10, {{5, L"Me"}, {7, L"Kor"}});
+    EXPECT_EQ(10, mSmart->GetCurrentGroupId());
+    EXPECT_EQ((std::vector<uint16_t>{5, 7}), Members(10));
+    EXPECT_EQ(1, Count(5));
+    EXPECT_EQ(1, Count(7));
+    // The member points at the client map's record, not a copy.
+    EXPECT_EQ(Client(7), mSmart->GetGroupMap().at(10)->mMembers.at(7)->mClient.get());
+
+    // A stranger joins: his record is made from the notification's name; a repeated join
+    // notification neither adds a second member nor a second count.
+    Feed(JoinedGroup(10, 8, L"Vel"));
+    Feed(JoinedGroup(10, 8, L"Vel"));
+    ASSERT_NE(nullptr, Client(8));
+    EXPECT_EQ(L"Vel", Client(8)->mName);
+    EXPECT_EQ(1, Count(8));
+
+    // A member list without Kor takes him out of the room; he stays a client of the server.
+    auto* list = new RoutingGetMembersOfGroupOp(mConnection.get());
+    list->mGroupId = 10;
+    Pending(list);
+    Feed(MemberList(10, {{5, L"Me"}, {8, L"Vel"}}));
+    EXPECT_EQ((std::vector<uint16_t>{5, 8}), Members(10));
+    EXPECT_EQ(0, Count(7));
+    EXPECT_EQ((std::vector<uint16_t>{5, 7, 8}), ClientIds());
+
+    Feed(LeftGroup(10, 8));
+    EXPECT_EQ(std::vector<uint16_t>{5}, Members(10));
+    EXPECT_EQ(0, Count(8));
+    Feed(Body(10, {U16(8)}));
+    EXPECT_EQ((std::vector<uint16_t>{5, 7}), ClientIds());
+}
+
+TEST_F(SmartRoutingConnectionTest, AFailedListReplyEmptiesItsMap)
+{
+    struct Case
+    {
+        const char* mName;
+        std::function<RoutingOp*(RoutingConnection*)> mMake;
+        Wire mReply;
+        std::function<bool(SmartRoutingConnectionTest&)> mEmptied;
+    };
+    const Case cases[] = {
+        {"client list", [](RoutingConnection* c) { return new RoutingGetClientListOp(c); },
+         Body(23, {U16(static_cast<uint16_t>(-1))}),
+         [](SmartRoutingConnectionTest& t) { return t.ClientIds().empty(); }},
+        {"group list", [](RoutingConnection* c) { return new RoutingGetGroupListOp(c); },
+         Body(25, {U16(static_cast<uint16_t>(-1))}),
+         [](SmartRoutingConnectionTest& t) { return t.mSmart->GetGroupMap().empty(); }},
+        {"member list",
+         [](RoutingConnection* c) {
+             auto* op = new RoutingGetMembersOfGroupOp(c);
+             op->mGroupId = 10;
+             return op;
+         },
+         MemberList(10, {}, -1), [](SmartRoutingConnectionTest& t) { return t.Members(10).empty(); }},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.mName);
+        Register(5, L"Me");
+        Feed(GroupCreated(10, L"Lobby"));
+        Join(10, {{5, L"Me"}});
+        ASSERT_FALSE(row.mEmptied(*this));
+        const SmartPtr<RoutingOp> op = Pending(row.mMake(mConnection.get()));
+        Feed(row.mReply);
+        EXPECT_NE(QS_Success, op->GetStatus());
+        EXPECT_TRUE(row.mEmptied(*this));
+    }
+}
+
+TEST_F(SmartRoutingConnectionTest, ADeletedGroupLeavesItsMembersCounts)
+{
+    Register(5, L"Me");
+    Feed(GroupCreated(10, L"Lobby"));
+    Join(10, {{5, L"Me"}, {7, L"Kor"}});
+    Feed(Body(33, {U16(10)}));
+    EXPECT_TRUE(mSmart->GetGroupMap().empty());
+    EXPECT_EQ(1, Count(5));
+    EXPECT_EQ(1, Count(7));
+}
+
+TEST_F(SmartRoutingConnectionTest, WithBit2AClientLeavesWithHisLastGroupButTheUserNever)
+{
+    for (const uint32_t extra : {0u, 2u}) {
+        SCOPED_TRACE(extra);
+        Register(5, L"Me", extra);
+        Feed(GroupCreated(10, L"Lobby"));
+        Feed(GroupCreated(11, L"Arena"));
+        Join(10, {{5, L"Me"}, {7, L"Kor"}});
+        Feed(JoinedGroup(11, 7, L"Kor"));
+        Feed(LeftGroup(10, 7));
+        ASSERT_NE(nullptr, Client(7)) << "he is still in the arena";
+        Feed(LeftGroup(11, 7));
+        EXPECT_EQ(extra == 0, Client(7) != nullptr);
+        Feed(LeftGroup(10, 5));
+        EXPECT_NE(nullptr, Client(5));
+        EXPECT_EQ(0, Count(5));
+    }
+}
+
+TEST_F(SmartRoutingConnectionTest, IgnoredClientsReachNoCompletionOthersDo)
+{
+    const struct
+    {
+        const char* mName;
+        Wire mBody;
+    } cases[] = {
+        {"peer chat", PeerChat(7, L"hi")},
+        {"invitation", Body(35, {U16(10), U16(7), U8(1), W2(L"come")})},
+        {"join attempt", Body(36, {U16(7), U16(10), W2(L"let me in"), U8(0)})},
+    };
+    Register(5, L"Me");
+    Feed(JoinedServer(7, L"Kor"));
+    Feed(JoinedServer(8, L"Vel"));
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.mName);
+        mSmart->IgnoreClient(Client(7), false);
+        mDone->mOps.clear();
+        Feed(row.mBody);
+        EXPECT_EQ(1u, mDone->mOps.size());
+
+        mSmart->IgnoreClient(Client(7), true);
+        mDone->mOps.clear();
+        Feed(row.mBody);
+        EXPECT_TRUE(mDone->mOps.empty());
+    }
+    // Chat of someone the model does not hold is delivered, whatever the list says.
+    mDone->mOps.clear();
+    Feed(PeerChat(9, L"from nowhere"));
+    EXPECT_EQ(1u, mDone->mOps.size());
+    // Vel was never ignored.
+    Feed(PeerChat(8, L"hello"));
+    EXPECT_EQ(2u, mDone->mOps.size());
+}
+
+TEST_F(SmartRoutingConnectionTest, IgnoredNamesCompareWithoutCase)
+{
+    Register(5, L"Me");
+    Feed(JoinedServer(7, L"Kor"));
+    Feed(JoinedServer(8, L"kor"));
+    mSmart->IgnoreClient(Client(7), true);
+    mSmart->IgnoreClient(Client(8), true);
+    EXPECT_EQ(1u, mSmart->GetIgnoreSet().size());
+    // A later client of the same name in capitals is ignored as he arrives.
+    Feed(JoinedServer(9, L"KOR"));
+    EXPECT_TRUE(Client(9)->mIgnored);
+    mDone->mOps.clear();
+    Feed(PeerChat(9, L"hi"));
+    EXPECT_TRUE(mDone->mOps.empty());
+}
+
+TEST_F(SmartRoutingConnectionTest, TheIgnoreFileLoadsAtRegistration)
+{
+    const uint16_t hi = 0xD83D, lo = 0xDE00; // U+1F600
+    const struct
+    {
+        const char* mName;
+        Wire mFile;
+        std::vector<std::wstring> mNames;
+    } cases[] = {
+        {"two names", Utf16File({'K', 'o', 'r', 0, 'V', 'e', 'l', 0}), {L"Kor", L"Vel"}},
+        {"no final end", Utf16File({'K', 'o', 'r', 0, 'V', 'e', 'l'}), {L"Kor"}},
+        {"odd length", [] { Wire w = Utf16File({'K', 'o', 'r', 0}); w.push_back('X'); return w; }(),
+         {L"Kor"}},
+        {"two ends add the empty name", Utf16File({'K', 0, 0}), {L"", L"K"}},
+        {"above U+FFFF", Utf16File({'A', hi, lo, 0}), {std::wstring(L"A") + wchar_t(0x1F600)}},
+        {"a lone low surrogate stays", Utf16File({lo, 0}), {std::wstring(1, wchar_t(lo))}},
+        {"empty", Wire(), {}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.mName);
+        mSmart = new SmartRoutingConnection;
+        mConnection->Close();
+        mConnection = mSmart;
+        ASSERT_EQ(QS_Success, mConnection->ConnectBlock(Loopback(mListener.mPort), 5000));
+        mPeer = mListener.AcceptOne();
+        WriteIgnoreFile(row.mFile);
+        Register(5, L"Me");
+        const std::vector<std::wstring> loaded(mSmart->GetIgnoreSet().begin(),
+                                               mSmart->GetIgnoreSet().end());
+        EXPECT_EQ(row.mNames, loaded);
+    }
+}
+
+TEST_F(SmartRoutingConnectionTest, TheIgnoreFileRoundTripsAndIsReplacedWhole)
+{
+    const std::wstring wide = std::wstring(L"Zo") + wchar_t(0x1F600);
+    Register(5, L"Me");
+    Feed(JoinedServer(7, L"Zo"));
+    Feed(JoinedServer(8, L"Kor"));
+    Client(7)->mName = wide;
+    mSmart->IgnoreClient(Client(7), true);
+    mSmart->IgnoreClient(Client(8), true);
+    const Wire saved = ReadIgnoreFile();
+    EXPECT_EQ(Utf16File({'K', 'o', 'r', 0, 'Z', 'o', 0xD83D, 0xDE00, 0}), saved);
+    EXPECT_FALSE(std::filesystem::exists(IgnorePath() + ".new"));
+
+    // The next copy cannot be written: the list on disk stays as it was instead of being emptied.
+    std::filesystem::create_directory(IgnorePath() + ".new");
+    mSmart->IgnoreClient(Client(8), false);
+    EXPECT_EQ(saved, ReadIgnoreFile());
+    std::filesystem::remove(IgnorePath() + ".new");
+
+    SmartPtr<SmartRoutingConnection> other(new SmartRoutingConnection);
+    other->LoadIgnoreSet();
+    EXPECT_EQ(2u, other->GetIgnoreSet().size());
+    EXPECT_EQ(1u, other->GetIgnoreSet().count(wide));
+}
+
+TEST_F(SmartRoutingConnectionTest, AnEmptyProductNameSwitchesTheFileOff)
+{
+    WriteIgnoreFile(Utf16File({'K', 'o', 'r', 0}));
+    mSmart->SetProductName("");
+    Register(5, L"Me");
+    EXPECT_TRUE(mSmart->GetIgnoreSet().empty());
+    std::filesystem::remove(IgnorePath());
+    mSmart->IgnoreClient(Client(5), true);
+    EXPECT_FALSE(std::filesystem::exists(IgnorePath()));
+}
+
+TEST_F(SmartRoutingConnectionTest, FindClientResolvesTypedNames)
+{
+    const struct
+    {
+        std::vector<std::wstring> mNames; // ids 1, 2, ... in this order
+        std::wstring mQuery;
+        int mResult;
+        uint16_t mFound; // 0: out untouched
+    } cases[] = {
+        {{L"Kor", L"Korvu"}, L"ko", 1, 1},
+        {{L"Kor", L"Ko"}, L"ko", 3, 2},
+        {{L"kor", L"KOR"}, L"Kor", 1, 1},
+        {{L"Korvu"}, L"KOR", 2, 1},
+        {{L"Korvu"}, L"", 2, 1},
+        {{L"Kor", L"Vel"}, L"", 1, 1},
+        {{L"Kor", L"Vel"}, L"Zed", 0, 0},
+        {{L"Ko", L"Kor", L"Korvu"}, L"ko", 3, 1},
+        {{L"Kor"}, L"Korvu", 0, 0},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << "query " << std::string(row.mQuery.begin(), row.mQuery.end()));
+        Register(100, L"Me");
+        Feed(Body(10, {U16(100)}));
+        for (size_t i = 0; i < row.mNames.size(); ++i)
+            Feed(JoinedServer(static_cast<uint16_t>(i + 1), row.mNames[i]));
+        SmartPtr<SmartRoutingClientInfo> out;
+        EXPECT_EQ(row.mResult, mSmart->FindClient(row.mQuery, out));
+        if (row.mFound == 0) {
+            EXPECT_FALSE(out);
+        } else {
+            ASSERT_TRUE(out);
+            EXPECT_EQ(row.mFound, out->mClientId);
+        }
+    }
+    mSmart->SetAllowPartialNameMatch(false);
+    EXPECT_EQ(3, mSmart->GetNameMatchThreshold());
+    mSmart->SetAllowPartialNameMatch(true);
+    EXPECT_EQ(2, mSmart->GetNameMatchThreshold());
+}
+
+TEST_F(SmartRoutingConnectionTest, CommandWordsDefaultAndAreReplacedUpperCase)
+{
+    const SmartRoutingConnection::CommandMap expected{
+        {L"W", InputCommand_Whisper},        {L"WHISPER", InputCommand_Whisper},
+        {L"ME", InputCommand_Emote},         {L"EMOTE", InputCommand_Emote},
+        {L"I", InputCommand_Ignore},         {L"IGNORE", InputCommand_Ignore},
+        {L"AWAY", InputCommand_Away},        {L"AFK", InputCommand_Away},
+        {L"MOD", InputCommand_Moderator},    {L"SMUTE", InputCommand_ServerMute},
+        {L"SBAN", InputCommand_ServerBan},   {L"MUTE", InputCommand_Mute},
+        {L"BAN", InputCommand_Ban},          {L"UNMUTE", InputCommand_Unmute},
+        {L"SUNMUTE", InputCommand_ServerUnmute},
+    };
+    EXPECT_EQ(expected, mSmart->GetCommandMap());
+    mSmart->AddCommandString(L"w", InputCommand_Emote);
+    mSmart->AddCommandString(L"invite", InputCommand_Invite);
+    EXPECT_EQ(InputCommand_Emote, mSmart->GetCommandMap().at(L"W"));
+    EXPECT_EQ(InputCommand_Invite, mSmart->GetCommandMap().at(L"INVITE"));
+    EXPECT_EQ(expected.size() + 1, mSmart->GetCommandMap().size());
+    mSmart->ClearCommandStrings();
+    EXPECT_TRUE(mSmart->GetCommandMap().empty());
+}
+
+TEST_F(SmartRoutingConnectionTest, CursorsNeverOutliveTheMapsTheyWalk)
+{
+    Register(5, L"Me");
+    Feed(JoinedServer(7, L"Kor"));
+    Feed(GroupCreated(10, L"Lobby"));
+    Feed(GroupCreated(11, L"Arena"));
+    Join(10, {{5, L"Me"}, {7, L"Kor"}});
+
+    SmartRoutingConnection::ClientInfo client;
+    SmartRoutingConnection::GroupInfo group;
+    SmartRoutingConnection::MemberInfo member;
+    mSmart->StartClientItr();
+    mSmart->StartGroupItr();
+    ASSERT_TRUE(mSmart->StartMemberItr(10));
+    ASSERT_TRUE(mSmart->GetNextClient(client));
+    ASSERT_TRUE(mSmart->GetNextGroup(group));
+    ASSERT_TRUE(mSmart->GetNextMember(member));
+    EXPECT_EQ(L"Me", member.mName);
+
+    // Erasing the element under a cursor moves the cursor on.
+    Feed(Body(10, {U16(7)}));
+    Feed(Body(33, {U16(11)}));
+    EXPECT_FALSE(mSmart->GetNextClient(client));
+    EXPECT_FALSE(mSmart->GetNextGroup(group));
+
+    // A registration replaces both maps: every iteration ends instead of reading them.
+    mSmart->StartClientItr();
+    mSmart->StartGroupItr();
+    Feed(JoinedServer(8, L"Vel"));
+    Register(6, L"Me");
+    EXPECT_FALSE(mSmart->GetNextClient(client));
+    EXPECT_FALSE(mSmart->GetNextGroup(group));
+    EXPECT_FALSE(mSmart->GetNextMember(member));
+    mSmart->StartClientItr();
+    ASSERT_TRUE(mSmart->GetNextClient(client));
+    EXPECT_EQ(6, client.mClientId);
+    EXPECT_FALSE(mSmart->GetNextClient(client));
+}
+
+TEST_F(SmartRoutingConnectionTest, ClosingForgetsTheUserButKeepsTheModel)
+{
+    Register(5, L"Me");
+    Feed(JoinedServer(7, L"Kor"));
+    mConnection->Close();
+    mThreadless.mCore.Pump(0, 0);
+    EXPECT_EQ(0, mSmart->GetMyClientId());
+    EXPECT_FALSE(mSmart->GetMyClient());
+    EXPECT_EQ((std::vector<uint16_t>{5, 7}), ClientIds());
+}
+
+} // namespace
