@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -492,6 +493,144 @@ TEST_F(SmartRoutingConnectionTest, ClosingForgetsTheUserButKeepsTheModel)
     EXPECT_EQ(0, mSmart->GetMyClientId());
     EXPECT_FALSE(mSmart->GetMyClient());
     EXPECT_EQ((std::vector<uint16_t>{5, 7}), ClientIds());
+}
+
+// Two players' connections on the built lobby server with its committed configuration.
+class SmartRoutingLobbyTest : public RoutingLobbyTest
+{
+protected:
+    SmartRoutingLobbyTest() : RoutingLobbyTest(CommittedConfig(), {})
+    {
+        mHost.mConnection = mHostModel;
+        mGuest.mConnection = mGuestModel;
+        mHostModel->SetProductName(mFolder.Game("host_ignore.bin"));
+        mGuestModel->SetProductName(mFolder.Game("guest_ignore.bin"));
+    }
+
+    // The standing room of that name in the client's model, after a group list; 0 when absent.
+    uint16_t RoomId(Client& client, SmartRoutingConnection& model, const std::wstring& name)
+    {
+        client.mConnection->GetGroupList(0xFF, client.mDone.get());
+        RoutingGetGroupListOp* list = Wait<RoutingGetGroupListOp>(client);
+        if (list == nullptr || list->GetStatus() != QS_Success)
+            return 0;
+        AutoCrit lock(model.GetModelLock());
+        for (const auto& [id, group] : model.GetGroupMap())
+            if (group->mName == name)
+                return id;
+        return 0;
+    }
+    static std::vector<uint16_t> Members(SmartRoutingConnection& model, uint16_t room)
+    {
+        std::vector<uint16_t> ids;
+        AutoCrit lock(model.GetModelLock());
+        const auto found = model.GetGroupMap().find(room);
+        if (found != model.GetGroupMap().end())
+            for (const auto& [id, member] : found->second->mMembers)
+                ids.push_back(id);
+        return ids;
+    }
+    static int Count(SmartRoutingConnection& model, uint16_t id)
+    {
+        const SmartPtr<SmartRoutingClientInfo> client = model.GetClient(id);
+        return client ? client->mGroupCount : -1;
+    }
+    bool Pump(const std::function<bool()>& done) { return PumpUntil(mThreadless.mCore, done); }
+    bool HeardChat(Client& client, const std::wstring& text) const
+    {
+        for (const SmartPtr<AsyncOp>& op : client.mNotices->mOps)
+            if (auto* chat = dynamic_cast<RoutingPeerChatOp*>(op.get()); chat && chat->mText == text)
+                return true;
+        return false;
+    }
+
+    TestFolder mFolder;
+    SmartPtr<SmartRoutingConnection> mHostModel{new SmartRoutingConnection};
+    SmartPtr<SmartRoutingConnection> mGuestModel{new SmartRoutingConnection};
+};
+
+TEST_F(SmartRoutingLobbyTest, TwoPlayersMeetInAStandingRoomChatIgnoreAndReconnect)
+{
+    ASSERT_TRUE(mLobby.mReady);
+    Connect(mHost, L"Kor");
+    Connect(mGuest, L"Vel");
+    // Each model knows both players: the guest from the client list of its registration, the
+    // host from the arrival.
+    EXPECT_TRUE(mGuestModel->GetClient(mHost.mId));
+    ASSERT_TRUE(Pump([&] { return static_cast<bool>(mHostModel->GetClient(mGuest.mId)); }));
+    EXPECT_EQ(L"Vel", mHostModel->GetClient(mGuest.mId)->mName);
+
+    const uint16_t room = RoomId(mHost, *mHostModel, L"Lobby");
+    ASSERT_NE(0, room);
+    EXPECT_EQ(room, RoomId(mGuest, *mGuestModel, L"Lobby"));
+
+    mHost.mConnection->JoinGroup(room, L"", L"", 1, 0, mHost.mDone.get());
+    ASSERT_EQ(QS_Success, Wait<RoutingJoinGroupOp>(mHost)->GetStatus());
+    EXPECT_EQ(std::vector<uint16_t>{mHost.mId}, Members(*mHostModel, room));
+    EXPECT_EQ(1, Count(*mHostModel, mHost.mId));
+    ASSERT_TRUE(Pump([&] { return Members(*mGuestModel, room).size() == 1; }));
+
+    mGuest.mConnection->JoinGroup(room, L"", L"", 1, 0, mGuest.mDone.get());
+    ASSERT_EQ(QS_Success, Wait<RoutingJoinGroupOp>(mGuest)->GetStatus());
+    const std::vector<uint16_t> both{std::min(mHost.mId, mGuest.mId),
+                                     std::max(mHost.mId, mGuest.mId)};
+    EXPECT_EQ(both, Members(*mGuestModel, room));
+    ASSERT_TRUE(Pump([&] { return Members(*mHostModel, room) == both; }));
+    EXPECT_EQ(1, Count(*mHostModel, mGuest.mId));
+    EXPECT_EQ(room, mGuestModel->GetCurrentGroupId());
+
+    // Chat through the room and privately.
+    mGuest.mConnection->SendChat(L"hello room", 0, room, nullptr);
+    mGuest.mConnection->SendChat(L"psst", 4, mHost.mId, nullptr);
+    ASSERT_TRUE(Pump([&] { return HeardChat(mHost, L"hello room") && HeardChat(mHost, L"psst"); }));
+
+    // The host ignores the guest: the guest's next lines reach nobody. His leaving comes after
+    // them on the same connection, so once it is seen the lines would have been too.
+    mHostModel->IgnoreClient(mHostModel->GetClient(mGuest.mId).get(), true);
+    mGuest.mConnection->SendChat(L"are you there", 4, mHost.mId, nullptr);
+    mGuest.mConnection->SendChat(L"anyone", 0, room, nullptr);
+    mGuest.mConnection->LeaveGroup(room, mGuest.mDone.get());
+    ASSERT_EQ(QS_Success, Wait<RoutingLeaveGroupOp>(mGuest)->GetStatus());
+    ASSERT_TRUE(Pump([&] { return Members(*mHostModel, room).size() == 1; }));
+    EXPECT_FALSE(HeardChat(mHost, L"are you there"));
+    EXPECT_FALSE(HeardChat(mHost, L"anyone"));
+    EXPECT_EQ(0, Count(*mHostModel, mGuest.mId));
+
+    // The guest reconnects in the middle of a walk of its clients: the walk ends, and a new one
+    // reads the new registration's map. The host's list still ignores him under his new id.
+    SmartRoutingConnection::ClientInfo walked;
+    mGuestModel->StartClientItr();
+    ASSERT_TRUE(mGuestModel->GetNextClient(walked));
+    const uint16_t oldId = mGuest.mId;
+    mGuest.mConnection->Close();
+    mThreadless.mCore.Pump(0, 0);
+    // (GetClient would still hand out the departed record to the completion of his leaving.)
+    ASSERT_TRUE(Pump([&] {
+        AutoCrit lock(mHostModel->GetModelLock());
+        return mHostModel->GetClientMap().count(oldId) == 0;
+    }));
+    Connect(mGuest, L"Vel");
+    EXPECT_NE(oldId, mGuest.mId);
+    EXPECT_EQ(mGuest.mId, mGuestModel->GetMyClientId());
+    EXPECT_FALSE(mGuestModel->GetNextClient(walked));
+    std::vector<uint16_t> walk;
+    mGuestModel->StartClientItr();
+    while (mGuestModel->GetNextClient(walked))
+        walk.push_back(walked.mClientId);
+    EXPECT_EQ((std::vector<uint16_t>{std::min(mHost.mId, mGuest.mId),
+                                     std::max(mHost.mId, mGuest.mId)}),
+              walk);
+    ASSERT_TRUE(Pump([&] { return static_cast<bool>(mHostModel->GetClient(mGuest.mId)); }));
+    EXPECT_TRUE(mHostModel->GetClient(mGuest.mId)->mIgnored);
+    mGuest.mConnection->SendChat(L"still me", 4, mHost.mId, nullptr);
+    mHost.mConnection->SendChat(L"ping", 4, mGuest.mId, nullptr);
+    ASSERT_TRUE(Pump([&] { return HeardChat(mGuest, L"ping"); }));
+
+    // A standing room stays when its last member leaves.
+    mHost.mConnection->LeaveGroup(room, mHost.mDone.get());
+    ASSERT_EQ(QS_Success, Wait<RoutingLeaveGroupOp>(mHost)->GetStatus());
+    EXPECT_EQ(room, RoomId(mGuest, *mGuestModel, L"Lobby"));
+    EXPECT_TRUE(Members(*mGuestModel, room).empty());
 }
 
 } // namespace
