@@ -5,10 +5,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "AccountOps.h"
+#include "GetCertOp.h"
+#include "GetDirOp.h"
+#include "QORAuth/QORAuthTestSupport.h"
 #include "RoutingGroupRequests.h"
 #include "RoutingNotifications.h"
 #include "RoutingTestSupport.h"
@@ -631,6 +636,85 @@ TEST_F(SmartRoutingLobbyTest, TwoPlayersMeetInAStandingRoomChatIgnoreAndReconnec
     ASSERT_EQ(QS_Success, Wait<RoutingLeaveGroupOp>(mHost)->GetStatus());
     EXPECT_EQ(room, RoomId(mGuest, *mGuestModel, L"Lobby"));
     EXPECT_TRUE(Members(*mGuestModel, room).empty());
+}
+
+class SmartRoutingDirectoryTest : public testing::Test
+{
+protected:
+    void SetUp() override { UseVerifierKeySetting(mFolder); }
+    void TearDown() override { DropVerifierKeySetting(); }
+
+    // The service of that name under /Varnhold/Services of the walked tree.
+    static SmartPtr<ServerContext> Service(const DirEntityMap& dirs, const wchar_t* name)
+    {
+        SmartPtr<ServerContext> context(new ServerContext);
+        EXPECT_TRUE(context->AddAddressesFromDir(dirs, L"/Varnhold/Services", name)) << name;
+        return context;
+    }
+    static std::set<IPAddr> Addresses(ServerContext& context)
+    {
+        std::set<IPAddr> out;
+        context.CopyAddresses(out);
+        return out;
+    }
+
+    TestFolder mFolder;
+    ThreadlessCore mThreadless;
+};
+
+// The committed configuration with every service at a port of the system's choice: from the
+// directory's printed address a player finds authentication, the accounts and routing, makes an
+// account, logs in with it and registers on routing over the authenticated connection.
+TEST_F(SmartRoutingDirectoryTest, ADirectoryWalkLeadsANewAccountToItsLoginAndRegistration)
+{
+    TestLobby lobby(CommittedConfig());
+    ASSERT_TRUE(lobby.mReady);
+    SmartPtr<GetDirOp> walk(new GetDirOp(OrderedContext({lobby.Address("directory")}).get()));
+    walk->GetRequestData()->mPath = L"/Varnhold";
+    walk->GetRequestData()->mGetFlags |= DirGet_Recursive;
+    ASSERT_EQ(QS_Success, RunToEnd(mThreadless.mCore, *walk, RunMode_Blocking));
+    const DirEntityMap& dirs = walk->GetRequestData()->GetDirEntityMap();
+    const SmartPtr<ServerContext> authentication = Service(dirs, L"Authentication");
+    const SmartPtr<ServerContext> accounts = Service(dirs, L"DBProxy");
+    const SmartPtr<ServerContext> routing = Service(dirs, L"Routing");
+    EXPECT_EQ(std::set<IPAddr>{lobby.Address("authentication")}, Addresses(*authentication));
+    EXPECT_EQ(std::set<IPAddr>{lobby.Address("dbproxy")}, Addresses(*accounts));
+    const std::set<IPAddr> routers = Addresses(*routing);
+    ASSERT_EQ(std::set<IPAddr>{lobby.Address("routing")}, routers);
+
+    SmartPtr<AuthContext> keys(new AuthContext(L"nobody", L"Varnhold", L""));
+    keys->SetLoginSecretFile(mFolder.Game("_qorlogin.ks"));
+    keys->SetServerContext(authentication.get());
+    SmartPtr<CreateAccountOp> create(new CreateAccountOp(accounts.get(), keys.get()));
+    create->mUserName = L"Newcomer";
+    create->mPassword = L"s3cret";
+    create->mEmail = "player@example.org";
+    create->SetMaxTimes(5000, 5000, 5000);
+    ASSERT_EQ(QS_Success, RunToEnd(mThreadless.mCore, *create, RunMode_Blocking))
+        << create->GetReplyText();
+
+    SmartPtr<AuthContext> player(new AuthContext(L"Newcomer", L"Varnhold", L"s3cret"));
+    player->SetLoginSecretFile(mFolder.Game("_qorlogin.ks"));
+    player->SetServerContext(authentication.get());
+    SmartPtr<GetCertOp> login(new GetCertOp(player.get()));
+    ASSERT_EQ(QS_Success, RunToEnd(mThreadless.mCore, *login, RunMode_Blocking));
+
+    SmartPtr<SmartRoutingConnection> model(new SmartRoutingConnection);
+    model->SetProductName(mFolder.Game("ignore.bin"));
+    SmartPtr<KeepingCompletion> done(new KeepingCompletion);
+    model->SetAuth(player.get(), AuthType_Encrypt);
+    ASSERT_EQ(QS_Success, model->ConnectBlock(*routers.begin(), 5000));
+    model->Register(L"Newcomer", L"", 0, 0, 0x15, 0, done.get());
+    ASSERT_TRUE(PumpUntil(mThreadless.mCore, [&] { return !done->mOps.empty(); }));
+    auto* registered = done->Last<RoutingRegisterClientOp>();
+    ASSERT_NE(nullptr, registered);
+    EXPECT_EQ(QS_Success, registered->GetStatus());
+    ASSERT_TRUE(model->GetMyClient());
+    EXPECT_EQ(L"Newcomer", model->GetMyClient()->mName);
+    EXPECT_NE(0, model->GetMyClientId());
+    model->Close();
+    mThreadless.mCore.Pump(0, 0);
+    done->mOps.clear();
 }
 
 } // namespace
