@@ -2214,15 +2214,15 @@ void OnlineClientSeeds()
     // The model: a registration, a room, an arrival who joins and leaves it and the server; with
     // clients leaving with their last group, and a chat line.
     Seed("qor_routing_model", "register-room-arrival",
-         Bytes{0x01, 15, 3, 7, 51, 0, 0, 5, 0, 1, 0, 'M', 0, 0,   0,   0, 0,   19, 3, 7,
-               32,   1,  0, 1, 0,  'L', 0, 50, 0, 0, 0, 0,   0,   0,   0, 0,   13, 3, 7,
-               8,    7,  0, 1, 0,  'K', 0, 0,  0, 0, 0, 13,  3,   7,   7, 1,   1,  0, 7,
-               0,    0,  1, 0, 'K', 0,  7, 3,  7, 9, 1, 0,   7,   0,   5, 3,   7,  10, 7, 0});
+         Bytes{0x01, 15, 3,   7, 51,  0,   0, 5,  0, 1, 0,  'M', 0, 0, 0, 0,  0,  19, 3, 7,
+               32,   1,  0,   1, 0,   'L', 0, 50, 0, 0, 0,  0,   0, 0, 0, 0,  13, 3,  7, 8,
+               7,    0,  1,   0, 'K', 0,   0, 0,  0, 0, 13, 3,   7, 7, 1, 1,  0,  7,  0, 0,
+               1,    0,  'K', 0, 7,   3,   7, 9,  1, 0, 7,  0,   5, 3, 7, 10, 7,  0});
     Seed("qor_routing_model", "last-group-and-chat",
-         Bytes{0x81, 15, 3, 7, 51, 0, 0, 5, 0, 1, 0, 'M', 0, 0,  0,   0,   0,   19, 3, 7,
-               32,   1,  0, 1, 0,  'L', 0, 50, 0, 0, 0, 0,   0,  0,   0,   0,   13, 3, 7,
-               7,    1,  1, 0, 7,  0,   0, 1,  0, 'K', 0, 13, 3,  7,   47,  7,   0,  4, 0,
-               1,    0,  'h', 0, 0, 0, 7, 3,   7, 9, 1, 0,   7,  0,   5,   3,   7,  33, 1, 0});
+         Bytes{0x81, 15, 3, 7, 51, 0,   0, 5,  0,   1, 0,  'M', 0, 0,  0, 0,  0,  19, 3, 7,
+               32,   1,  0, 1, 0,  'L', 0, 50, 0,   0, 0,  0,   0, 0,  0, 0,  13, 3,  7, 7,
+               1,    1,  0, 7, 0,  0,   1, 0,  'K', 0, 13, 3,   7, 47, 7, 0,  4,  0,  1, 0,
+               'h',  0,  0, 0, 7,  3,   7, 9,  1,   0, 7,  0,   5, 3,  7, 33, 1,  0});
     // Ignore files: two names, a surrogate pair, a name without its end and an odd last byte.
     Seed("qor_routing_ignorefile", "two-names",
          Bytes{'K', 0, 'o', 0, 'r', 0, 0, 0, 'V', 0, 'e', 0, 'l', 0, 0, 0});

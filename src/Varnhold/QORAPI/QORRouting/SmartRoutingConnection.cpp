@@ -65,13 +65,20 @@ SmartRoutingConnection::SmartRoutingConnection()
         const wchar_t* mWord;
         InputCommand mCode;
     } kDefaults[] = {
-        {L"W", InputCommand_Whisper},      {L"WHISPER", InputCommand_Whisper},
-        {L"ME", InputCommand_Emote},       {L"EMOTE", InputCommand_Emote},
-        {L"I", InputCommand_Ignore},       {L"IGNORE", InputCommand_Ignore},
-        {L"AWAY", InputCommand_Away},      {L"AFK", InputCommand_Away},
-        {L"MOD", InputCommand_Moderator},  {L"SMUTE", InputCommand_ServerMute},
-        {L"SBAN", InputCommand_ServerBan}, {L"MUTE", InputCommand_Mute},
-        {L"BAN", InputCommand_Ban},        {L"UNMUTE", InputCommand_Unmute},
+        {L"W", InputCommand_Whisper},
+        {L"WHISPER", InputCommand_Whisper},
+        {L"ME", InputCommand_Emote},
+        {L"EMOTE", InputCommand_Emote},
+        {L"I", InputCommand_Ignore},
+        {L"IGNORE", InputCommand_Ignore},
+        {L"AWAY", InputCommand_Away},
+        {L"AFK", InputCommand_Away},
+        {L"MOD", InputCommand_Moderator},
+        {L"SMUTE", InputCommand_ServerMute},
+        {L"SBAN", InputCommand_ServerBan},
+        {L"MUTE", InputCommand_Mute},
+        {L"BAN", InputCommand_Ban},
+        {L"UNMUTE", InputCommand_Unmute},
         {L"SUNMUTE", InputCommand_ServerUnmute},
     };
     for (const auto& entry : kDefaults)
@@ -85,8 +92,8 @@ SmartPtr<RoutingClientInfo> SmartRoutingConnection::GetNewClientInfo()
     return new SmartRoutingClientInfo;
 }
 
-SmartPtr<SmartRoutingClientInfo> SmartRoutingConnection::Adopt(
-    const SmartPtr<RoutingClientInfo>& client)
+SmartPtr<SmartRoutingClientInfo>
+SmartRoutingConnection::Adopt(const SmartPtr<RoutingClientInfo>& client)
 {
     if (!client)
         return nullptr;
@@ -404,8 +411,7 @@ SmartPtr<SmartRoutingClientInfo> SmartRoutingConnection::EnsureInClientMap(uint1
     return smart;
 }
 
-void SmartRoutingConnection::SetClientName(SmartRoutingClientInfo* client,
-                                           const std::wstring& name)
+void SmartRoutingConnection::SetClientName(SmartRoutingClientInfo* client, const std::wstring& name)
 {
     client->mName = name;
     if (IsIgnoredName(name))

@@ -252,7 +252,6 @@ TEST_F(RoutingConnectionTest, TheLogShowsAtMost512BytesAndIsRenamedOnceAtItsLimi
     EXPECT_EQ(std::string::npos, log.find('x'));
 }
 
-
 TEST_F(RoutingLobbyTest, TwoClientsMeetInAGameRoomChatAndSeeTheAdvertisement)
 {
     ASSERT_TRUE(mLobby.mReady);

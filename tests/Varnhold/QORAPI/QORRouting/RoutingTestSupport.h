@@ -338,5 +338,4 @@ protected:
     std::map<Client*, size_t> mTaken;
 };
 
-
 } // namespace QORTest

@@ -143,7 +143,10 @@ public:
             ids.push_back(id);
         return ids;
     }
-    std::string IgnorePath() const { return mFolder.Native(SmartRoutingConnection::kIgnoreFileName); }
+    std::string IgnorePath() const
+    {
+        return mFolder.Native(SmartRoutingConnection::kIgnoreFileName);
+    }
     void WriteIgnoreFile(const Wire& bytes) const
     {
         std::ofstream file(IgnorePath(), std::ios::binary);
@@ -223,7 +226,8 @@ TEST_F(SmartRoutingConnectionTest, AFailedListReplyEmptiesItsMap)
              op->mGroupId = 10;
              return op;
          },
-         MemberList(10, {}, -1), [](SmartRoutingConnectionTest& t) { return t.Members(10).empty(); }},
+         MemberList(10, {}, -1),
+         [](SmartRoutingConnectionTest& t) { return t.Members(10).empty(); }},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.mName);
@@ -330,7 +334,12 @@ TEST_F(SmartRoutingConnectionTest, TheIgnoreFileLoadsAtRegistration)
     } cases[] = {
         {"two names", Utf16File({'K', 'o', 'r', 0, 'V', 'e', 'l', 0}), {L"Kor", L"Vel"}},
         {"no final end", Utf16File({'K', 'o', 'r', 0, 'V', 'e', 'l'}), {L"Kor"}},
-        {"odd length", [] { Wire w = Utf16File({'K', 'o', 'r', 0}); w.push_back('X'); return w; }(),
+        {"odd length",
+         [] {
+             Wire w = Utf16File({'K', 'o', 'r', 0});
+             w.push_back('X');
+             return w;
+         }(),
          {L"Kor"}},
         {"two ends add the empty name", Utf16File({'K', 0, 0}), {L"", L"K"}},
         {"above U+FFFF", Utf16File({'A', hi, lo, 0}), {std::wstring(L"A") + wchar_t(0x1F600)}},
@@ -397,18 +406,15 @@ TEST_F(SmartRoutingConnectionTest, FindClientResolvesTypedNames)
         int mResult;
         uint16_t mFound; // 0: out untouched
     } cases[] = {
-        {{L"Kor", L"Korvu"}, L"ko", 1, 1},
-        {{L"Kor", L"Ko"}, L"ko", 3, 2},
-        {{L"kor", L"KOR"}, L"Kor", 1, 1},
-        {{L"Korvu"}, L"KOR", 2, 1},
-        {{L"Korvu"}, L"", 2, 1},
-        {{L"Kor", L"Vel"}, L"", 1, 1},
-        {{L"Kor", L"Vel"}, L"Zed", 0, 0},
-        {{L"Ko", L"Kor", L"Korvu"}, L"ko", 3, 1},
+        {{L"Kor", L"Korvu"}, L"ko", 1, 1}, {{L"Kor", L"Ko"}, L"ko", 3, 2},
+        {{L"kor", L"KOR"}, L"Kor", 1, 1},  {{L"Korvu"}, L"KOR", 2, 1},
+        {{L"Korvu"}, L"", 2, 1},           {{L"Kor", L"Vel"}, L"", 1, 1},
+        {{L"Kor", L"Vel"}, L"Zed", 0, 0},  {{L"Ko", L"Kor", L"Korvu"}, L"ko", 3, 1},
         {{L"Kor"}, L"Korvu", 0, 0},
     };
     for (const auto& row : cases) {
-        SCOPED_TRACE(testing::Message() << "query " << std::string(row.mQuery.begin(), row.mQuery.end()));
+        SCOPED_TRACE(testing::Message()
+                     << "query " << std::string(row.mQuery.begin(), row.mQuery.end()));
         Register(100, L"Me");
         Feed(Body(10, {U16(100)}));
         for (size_t i = 0; i < row.mNames.size(); ++i)
@@ -431,13 +437,20 @@ TEST_F(SmartRoutingConnectionTest, FindClientResolvesTypedNames)
 TEST_F(SmartRoutingConnectionTest, CommandWordsDefaultAndAreReplacedUpperCase)
 {
     const SmartRoutingConnection::CommandMap expected{
-        {L"W", InputCommand_Whisper},        {L"WHISPER", InputCommand_Whisper},
-        {L"ME", InputCommand_Emote},         {L"EMOTE", InputCommand_Emote},
-        {L"I", InputCommand_Ignore},         {L"IGNORE", InputCommand_Ignore},
-        {L"AWAY", InputCommand_Away},        {L"AFK", InputCommand_Away},
-        {L"MOD", InputCommand_Moderator},    {L"SMUTE", InputCommand_ServerMute},
-        {L"SBAN", InputCommand_ServerBan},   {L"MUTE", InputCommand_Mute},
-        {L"BAN", InputCommand_Ban},          {L"UNMUTE", InputCommand_Unmute},
+        {L"W", InputCommand_Whisper},
+        {L"WHISPER", InputCommand_Whisper},
+        {L"ME", InputCommand_Emote},
+        {L"EMOTE", InputCommand_Emote},
+        {L"I", InputCommand_Ignore},
+        {L"IGNORE", InputCommand_Ignore},
+        {L"AWAY", InputCommand_Away},
+        {L"AFK", InputCommand_Away},
+        {L"MOD", InputCommand_Moderator},
+        {L"SMUTE", InputCommand_ServerMute},
+        {L"SBAN", InputCommand_ServerBan},
+        {L"MUTE", InputCommand_Mute},
+        {L"BAN", InputCommand_Ban},
+        {L"UNMUTE", InputCommand_Unmute},
         {L"SUNMUTE", InputCommand_ServerUnmute},
     };
     EXPECT_EQ(expected, mSmart->GetCommandMap());
@@ -544,7 +557,8 @@ protected:
     bool HeardChat(Client& client, const std::wstring& text) const
     {
         for (const SmartPtr<AsyncOp>& op : client.mNotices->mOps)
-            if (auto* chat = dynamic_cast<RoutingPeerChatOp*>(op.get()); chat && chat->mText == text)
+            if (auto* chat = dynamic_cast<RoutingPeerChatOp*>(op.get());
+                chat && chat->mText == text)
                 return true;
         return false;
     }
@@ -622,9 +636,9 @@ TEST_F(SmartRoutingLobbyTest, TwoPlayersMeetInAStandingRoomChatIgnoreAndReconnec
     mGuestModel->StartClientItr();
     while (mGuestModel->GetNextClient(walked))
         walk.push_back(walked.mClientId);
-    EXPECT_EQ((std::vector<uint16_t>{std::min(mHost.mId, mGuest.mId),
-                                     std::max(mHost.mId, mGuest.mId)}),
-              walk);
+    EXPECT_EQ(
+        (std::vector<uint16_t>{std::min(mHost.mId, mGuest.mId), std::max(mHost.mId, mGuest.mId)}),
+        walk);
     ASSERT_TRUE(Pump([&] { return static_cast<bool>(mHostModel->GetClient(mGuest.mId)); }));
     EXPECT_TRUE(mHostModel->GetClient(mGuest.mId)->mIgnored);
     mGuest.mConnection->SendChat(L"still me", 4, mHost.mId, nullptr);
