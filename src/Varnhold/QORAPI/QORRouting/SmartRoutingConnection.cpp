@@ -248,9 +248,7 @@ void SmartRoutingConnection::SaveIgnoreSet()
         complete = false;
     }
     const bool closed = writer.Close() == 0;
-    if (complete && closed)
-        PlatReplaceFile(temporary.c_str(), mIgnoreFilePath.c_str());
-    else
+    if (!complete || !closed || PlatReplaceFile(temporary.c_str(), mIgnoreFilePath.c_str()) == 0)
         PlatDeleteFile(temporary.c_str());
 }
 
