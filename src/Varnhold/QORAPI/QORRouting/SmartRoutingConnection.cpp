@@ -17,7 +17,8 @@ namespace QORAPI {
 
 namespace {
 
-// The model's records carry the extra-flags bit that drops a client with his last group.
+// The extra client flag of the registration that makes a client leave the model with the last
+// group it is known in.
 constexpr uint64_t kDropWithLastGroup = 0x2;
 // Bit of the group list's field mask that says the reply carries each group's members.
 constexpr uint16_t kGroupListMembers = 0x80;
@@ -470,11 +471,8 @@ void SmartRoutingConnection::DetachMember(RoutingMemberInfo* member, uint16_t cl
     if (client->mGroupCount > 0)
         --client->mGroupCount;
     if ((mMyExtraFlags & kDropWithLastGroup) != 0 && clientId != mMyClientId &&
-        client->mGroupCount == 0) {
-        const auto found = mClients.find(clientId);
-        if (found != mClients.end() && found->second == client)
-            EraseClient(found);
-    }
+        client->mGroupCount == 0)
+        EraseClient(clientId);
 }
 
 void SmartRoutingConnection::CopyArrivingClient(SmartRoutingClientInfo* ours,
