@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -729,6 +731,114 @@ TEST_F(SmartRoutingDirectoryTest, ADirectoryWalkLeadsANewAccountToItsLoginAndReg
     model->Close();
     mThreadless.mCore.Pump(0, 0);
     done->mOps.clear();
+}
+
+// The lobby as a person starts it, every service at a port of the system's choice: two of the
+// configuration's players log in, register over authenticated connections, meet in a standing
+// chat room and chat through it.
+TEST_F(SmartRoutingDirectoryTest, TheLobbyScriptServesTwoPlayersWhoLogInMeetAndChat)
+{
+    TestFolder state;
+    ::setenv("VH_LOBBY_SERVER_PROGRAM", VH_LOBBY_SERVER_PROGRAM, 1);
+    ::setenv("VH_LOBBY_STATE", state.Native("lobby").c_str(), 1);
+    VHLobbyTest::LobbyServerProcess server(
+        {"--common", "0", "--http", "0", "--directory", "0", "--firewall", "0", "--authentication",
+         "0", "--dbproxy", "0", "--routing", "0", "--ping-sockets", "0"},
+        false, std::string(VH_SOURCE_DIR) + "/scripts/lobby-server");
+    ::unsetenv("VH_LOBBY_SERVER_PROGRAM");
+    ::unsetenv("VH_LOBBY_STATE");
+    ASSERT_TRUE(server.WaitReady());
+    ASSERT_NE(0, server.Port("routing"));
+
+    struct Player
+    {
+        Player(const std::wstring& name, const std::wstring& password)
+            : mName(name), mPassword(password)
+        {}
+        std::wstring mName;
+        std::wstring mPassword;
+        SmartPtr<AuthContext> mContext;
+        SmartPtr<SmartRoutingConnection> mModel{new SmartRoutingConnection};
+        SmartPtr<KeepingCompletion> mDone{new KeepingCompletion};
+        SmartPtr<KeepingCompletion> mNotices{new KeepingCompletion};
+    };
+    Player players[2] = {{L"alice", L"wonderland"}, {L"bob", L"builder"}};
+    // Runs one request of the player's and waits for its completion.
+    const auto run = [&](Player& player, const std::function<void()>& call) -> AsyncOp* {
+        const size_t before = player.mDone->mOps.size();
+        call();
+        if (!PumpUntil(mThreadless.mCore, [&] { return player.mDone->mOps.size() > before; }))
+            return nullptr;
+        return player.mDone->mOps.back().get();
+    };
+    for (Player& player : players) {
+        SCOPED_TRACE(std::string(player.mName.begin(), player.mName.end()));
+        player.mContext = new AuthContext(player.mName, L"Varnhold", player.mPassword);
+        player.mContext->SetLoginSecretFile(
+            mFolder.Game(std::string(player.mName.begin(), player.mName.end()) + ".ks"));
+        player.mContext->SetServerContext(OrderedContext({}).get());
+        player.mContext->AddAddress(Loopback(server.Port("authentication")));
+        SmartPtr<GetCertOp> login(new GetCertOp(player.mContext.get()));
+        ASSERT_EQ(QS_Success, RunToEnd(mThreadless.mCore, *login, RunMode_Blocking));
+        player.mModel->SetProductName(std::string());
+        player.mModel->SetDefaultCompletion(player.mNotices.get());
+        player.mModel->SetAuth(player.mContext.get(), AuthType_Encrypt);
+        ASSERT_EQ(QS_Success, player.mModel->ConnectBlock(Loopback(server.Port("routing")), 5000));
+        AsyncOp* registered = run(player, [&] {
+            player.mModel->Register(player.mName, L"", 0, 0, 0x15, 0, player.mDone.get());
+        });
+        ASSERT_NE(nullptr, registered);
+        ASSERT_EQ(QS_Success, registered->GetStatus());
+    }
+    Player& alice = players[0];
+    Player& bob = players[1];
+    // Each lists the rooms, as the lobby does on entering: the standing rooms were there before
+    // either registered.
+    for (Player& player : players) {
+        AsyncOp* listed =
+            run(player, [&] { player.mModel->GetGroupList(0xFF, player.mDone.get()); });
+        ASSERT_NE(nullptr, listed);
+        ASSERT_EQ(QS_Success, listed->GetStatus());
+    }
+    uint16_t room = 0;
+    std::vector<std::wstring> rooms;
+    {
+        AutoCrit lock(bob.mModel->GetModelLock());
+        for (const auto& [id, group] : bob.mModel->GetGroupMap()) {
+            rooms.push_back(group->mName);
+            if (group->mName == L"Lobby")
+                room = id;
+        }
+    }
+    EXPECT_EQ((std::vector<std::wstring>{L"Lobby", L"Newcomers", L"Tournaments"}), rooms);
+    ASSERT_NE(0, room);
+    for (Player& player : players) {
+        AsyncOp* joined = run(
+            player, [&] { player.mModel->JoinGroup(room, L"", L"", 1, 0, player.mDone.get()); });
+        ASSERT_NE(nullptr, joined);
+        ASSERT_EQ(QS_Success, joined->GetStatus());
+    }
+    const uint16_t aliceId = alice.mModel->GetMyClientId();
+    ASSERT_TRUE(PumpUntil(mThreadless.mCore, [&] {
+        const SmartPtr<RoutingGroupInfo> group = alice.mModel->GetGroup(room);
+        return group && group->mMembers.count(bob.mModel->GetMyClientId()) == 1;
+    }));
+    EXPECT_EQ(L"bob", alice.mModel->GetClient(bob.mModel->GetMyClientId())->mName);
+
+    alice.mModel->SendChat(L"hello bob", 0, room, nullptr);
+    ASSERT_TRUE(PumpUntil(mThreadless.mCore, [&] {
+        for (const SmartPtr<AsyncOp>& op : bob.mNotices->mOps)
+            if (auto* chat = dynamic_cast<RoutingPeerChatOp*>(op.get());
+                chat && chat->mText == L"hello bob" && chat->mSenderId == aliceId)
+                return true;
+        return false;
+    }));
+    for (Player& player : players) {
+        player.mModel->Close();
+        mThreadless.mCore.Pump(0, 0);
+        player.mDone->mOps.clear();
+        player.mNotices->mOps.clear();
+    }
 }
 
 } // namespace
