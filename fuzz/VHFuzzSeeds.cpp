@@ -2214,6 +2214,23 @@ void OnlineClientSeeds()
     Seed("qor_routing_message", "short-and-derived",
          Bytes{0x04, 5, 3, 7, 41, 0xF3, 0xF6, 6, 3, 9, 5, 0xAA, 0xBB, 0xCC, 2, 3, 7});
     Seed("qor_routing_exdata", "entries", Bytes{3, 5, 3, 1, 2, 3, 1, 2, 9, 9, 1, 4, 42, 0, 0, 0});
+    // The model: a registration, a room, an arrival who joins and leaves it and the server; with
+    // clients leaving with their last group, and a chat line.
+    Seed("qor_routing_model", "register-room-arrival",
+         Bytes{0x01, 15, 3,   7, 51,  0,   0, 5,  0, 1, 0,  'M', 0, 0, 0, 0,  0,  19, 3, 7,
+               32,   1,  0,   1, 0,   'L', 0, 50, 0, 0, 0,  0,   0, 0, 0, 0,  13, 3,  7, 8,
+               7,    0,  1,   0, 'K', 0,   0, 0,  0, 0, 13, 3,   7, 7, 1, 1,  0,  7,  0, 0,
+               1,    0,  'K', 0, 7,   3,   7, 9,  1, 0, 7,  0,   5, 3, 7, 10, 7,  0});
+    Seed("qor_routing_model", "last-group-and-chat",
+         Bytes{0x81, 15, 3, 7, 51, 0,   0, 5,  0,   1, 0,  'M', 0, 0,  0, 0,  0,  19, 3, 7,
+               32,   1,  0, 1, 0,  'L', 0, 50, 0,   0, 0,  0,   0, 0,  0, 0,  13, 3,  7, 7,
+               1,    1,  0, 7, 0,  0,   1, 0,  'K', 0, 13, 3,   7, 47, 7, 0,  4,  0,  1, 0,
+               'h',  0,  0, 0, 7,  3,   7, 9,  1,   0, 7,  0,   5, 3,  7, 33, 1,  0});
+    // Ignore files: two names, a surrogate pair, a name without its end and an odd last byte.
+    Seed("qor_routing_ignorefile", "two-names",
+         Bytes{'K', 0, 'o', 0, 'r', 0, 0, 0, 'V', 0, 'e', 0, 'l', 0, 0, 0});
+    Seed("qor_routing_ignorefile", "surrogates-and-tail",
+         Bytes{'A', 0, 0x3D, 0xD8, 0x00, 0xDE, 0, 0, 0, 0, 'Z', 0, 'q'});
     // Firewall answers: reached with an address, and refused without one.
     Seed("qor_firewall_answer", "reached", Bytes{1, 5, 3, 0, 2, 0, 0, 0, 1, 0, 0, 127});
     Seed("qor_firewall_answer", "refused", Bytes{0, 5, 3, 0, 2, 0, 0xFF, 0xFF});

@@ -602,6 +602,21 @@ void RoutingService::AcceptClient(Client& client, ReadBuffer& reader, Out& out)
     Send(asker->second, reply, out);
 }
 
+void RoutingService::AddStandingRoom(const std::wstring& name)
+{
+    if (name.empty() || std::any_of(mGroups.begin(), mGroups.end(),
+                                    [&](const auto& entry) { return entry.second.mName == name; }))
+        return;
+    while (mGroups.count(mNextGroup) != 0 || mNextGroup == 0 || mNextGroup == 0xFFFF)
+        ++mNextGroup;
+    Group& group = mGroups[mNextGroup];
+    group.mId = mNextGroup++;
+    group.mName = name;
+    group.mCaptain = 0xFFFF;
+    group.mFlags = 0x800;
+    group.mStanding = true;
+}
+
 void RoutingService::RemoveMember(uint16_t groupId, uint16_t clientId, Out& out)
 {
     const auto found = mGroups.find(groupId);
@@ -613,7 +628,7 @@ void RoutingService::RemoveMember(uint16_t groupId, uint16_t clientId, Out& out)
     left.AppendShort(groupId);
     left.AppendShort(clientId);
     SendToOthers(clientId, left, out);
-    if (group.mMembers.empty()) {
+    if (group.mMembers.empty() && !group.mStanding) {
         // The room goes, and its data objects with it.
         for (auto object = mDataObjects.begin(); object != mDataObjects.end();) {
             if (object->mLinkId != groupId) {
@@ -644,7 +659,7 @@ void RoutingService::RemoveMember(uint16_t groupId, uint16_t clientId, Out& out)
         SendToOthers(clientId, deleted, out);
         return;
     }
-    if (group.mCaptain == clientId) {
+    if (group.mCaptain == clientId && !group.mMembers.empty()) {
         group.mCaptain = group.mMembers.begin()->first;
         WriteBuffer captain;
         Header(captain, 31);

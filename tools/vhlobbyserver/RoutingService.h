@@ -2,11 +2,12 @@
 // from 0x78), create and join chat rooms (group flag 0x800: anyone joins at once) and game rooms
 // (a password, a player limit, and the captain's decision on every join: the joiner first gets the
 // pending status -2541, then a second join reply), leave them (the room goes when its last member
-// leaves; the captaincy passes to the lowest remaining id), keep data objects per room (create,
-// modify, delete, read, subscribe), chat to a room or privately, mute and ban with the bad-user
-// list. Replies go back in request order; notifications go to the other registered clients: joined
-// and left room, room created and deleted, captain changed, data object created, deleted and
-// modified, member count, and chat to its recipients.
+// leaves, except the configuration's standing chat rooms; the captaincy passes to the lowest
+// remaining id), keep data objects per room (create, modify, delete, read, subscribe), chat to a
+// room or privately, mute and ban with the bad-user list. Replies go back in request order;
+// notifications go to the other registered clients: joined and left room, room created and
+// deleted, captain changed, data object created, deleted and modified, member count, and chat to
+// its recipients.
 //
 // A connection may first run the type-2 peer authentication through the library's accepting side
 // (when the server has peer data); its messages are then decrypted and every message to it
@@ -45,6 +46,9 @@ public:
     void OnClose(const LobbyPeer& peer) override;
 
     void SetTrace(bool on) { mTrace = on; }
+    // A chat room (flag 0x800) that exists from the start, has no captain (0xFFFF) and stays
+    // when its last member leaves. A name already standing is not added twice.
+    void AddStandingRoom(const std::wstring& name);
 
 private:
     struct Connection;
@@ -73,6 +77,7 @@ private:
         uint32_t mExtraFlags = 0;
         std::map<uint16_t, uint8_t> mMembers;
         std::map<uint16_t, Join> mPending;
+        bool mStanding = false;
     };
     struct DataObject
     {

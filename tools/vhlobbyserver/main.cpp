@@ -19,11 +19,13 @@
 // proxy) in DIR/accounts, so that they survive a restart; without it they live as long as the
 // process. A state file that cannot be read stops the server with the reason.
 // Routing ("routing", after "authentication" for peer-authenticated connections): --routing-trace
-// 1 prints every request body it receives.
+// 1 prints every request body it receives; "chat-room <name>" lines are the standing chat rooms,
+// there from the start and kept when empty.
 // --ping-sockets N adds N ping services (their own ports, printed as "ping"); of those, the last
 // --ping-silent K never answer a datagram and the --ping-wrong-nonce K before them answer with a
 // wrong nonce.
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -128,6 +130,8 @@ int main(int argc, char** argv)
     long dbproxyParts = 1;
     // Routing: --routing-trace 1 prints every request body it receives.
     long routingTrace = 0;
+    // The standing chat rooms ("chat-room <name>", the rest of the line).
+    std::vector<std::wstring> standingRooms;
     VHLobby::AuthenticationService::Fault authFault = VHLobby::AuthenticationService::Fault::None;
     // The account store.
     std::string stateFolder;
@@ -211,6 +215,16 @@ int main(int argc, char** argv)
                         continue;
                     }
                     return Refuse(value + ": bad line: " + line);
+                }
+                if (service == "chat-room") {
+                    std::string room;
+                    std::getline(words >> std::ws, room);
+                    while (!room.empty() && std::isspace(static_cast<unsigned char>(room.back())))
+                        room.pop_back();
+                    if (room.empty())
+                        return Refuse(value + ": bad line: " + line);
+                    standingRooms.push_back(std::wstring(room.begin(), room.end()));
+                    continue;
                 }
                 if (service == "ping-sockets") {
                     std::string count, extra;
@@ -337,6 +351,8 @@ int main(int argc, char** argv)
                                                QORAPI::PeerAuthClient::kDefaultServerTrust)
                           .get());
             routing->SetTrace(routingTrace != 0);
+            for (const std::wstring& room : standingRooms)
+                routing->AddStandingRoom(room);
             server.AddService(std::move(routing), ports[service]);
             continue;
         }

@@ -24,15 +24,17 @@ constexpr int kLongWaitMs = 10000; // only reached when a test fails
 class LobbyServerProcess
 {
 public:
-    // Starts the program with the arguments (after "--common 0" unless withDefaults is false).
+    // Starts the program with the arguments (after "--common 0" unless withDefaults is false);
+    // another program may stand in, such as the script that starts the server.
     explicit LobbyServerProcess(const std::vector<std::string>& arguments = {},
-                                bool withDefaults = true)
+                                bool withDefaults = true,
+                                const std::string& program = VH_LOBBY_SERVER_PROGRAM)
     {
         int input[2];
         int output[2];
         if (::pipe(input) != 0 || ::pipe(output) != 0)
             return;
-        std::vector<std::string> all = {VH_LOBBY_SERVER_PROGRAM};
+        std::vector<std::string> all = {program};
         if (withDefaults)
             all.insert(all.end(), {"--common", "0"});
         all.insert(all.end(), arguments.begin(), arguments.end());

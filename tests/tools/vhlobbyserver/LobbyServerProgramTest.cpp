@@ -193,7 +193,8 @@ TEST(LobbyServerProgramTest, RefusesBadTreeLinesAndPingCounts)
     const int descriptor = ::mkstemp(path);
     ASSERT_GE(descriptor, 0);
     ::close(descriptor);
-    for (const char* line : {"dir Relative\n", "entry /A Name\n", "entry /A Name common extra\n"}) {
+    for (const char* line : {"dir Relative\n", "entry /A Name\n", "entry /A Name common extra\n",
+                             "chat-room\n", "chat-room   # no name\n"}) {
         std::ofstream(path) << line;
         LobbyServerProcess server({"--config", path});
         EXPECT_FALSE(server.WaitReady()) << line;

@@ -1,10 +1,13 @@
 // Helpers of the routing tests: message bodies written from field lists (the wire's field tables
 // as data, so that an expectation reads like its table), a connection with no socket whose
-// messages the test hands to MsgCallback, and a completion that keeps every op it is given.
+// messages the test hands to MsgCallback, a completion that keeps every op it is given, and
+// routing clients on the built lobby server.
 #pragma once
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,8 +16,10 @@
 
 #include "QORCommon/QORTestFolder.h"
 #include "QORCommon/QORTestSupport.h"
+#include "QORServer/QORServerTestSupport.h"
 #include "QORSocket/QORSocketTestSupport.h"
 #include "RoutingConnection.h"
+#include "RoutingGroupRequests.h"
 #include "RoutingRequests.h"
 
 namespace QORTest {
@@ -259,6 +264,78 @@ protected:
     SmartPtr<AsyncSocket> mPeer;
     SmartPtr<RoutingConnection> mConnection{new RoutingConnection};
     SmartPtr<KeepingCompletion> mDone{new KeepingCompletion};
+};
+
+// Routing clients on the built lobby server over loopback.
+// A fixture's lobby runs routing at a port of the system's choice, with the configuration given
+// (empty: no other services); a test may put connections of its own kind in the clients first.
+class RoutingLobbyTest : public testing::Test
+{
+protected:
+    explicit RoutingLobbyTest(const std::string& config = "",
+                              const std::vector<std::string>& extra = {"--routing", "0"})
+        : mLobby(config, extra)
+    {}
+
+    struct Client
+    {
+        SmartPtr<RoutingConnection> mConnection{new RoutingConnection};
+        SmartPtr<KeepingCompletion> mNotices{new KeepingCompletion};
+        SmartPtr<KeepingCompletion> mDone{new KeepingCompletion};
+        uint16_t mId = 0;
+    };
+
+    void TearDown() override
+    {
+        for (Client* client : {&mHost, &mGuest}) {
+            client->mConnection->Close();
+            mThreadless.mCore.Pump(0, 0);
+            client->mNotices->mOps.clear();
+            client->mDone->mOps.clear();
+        }
+    }
+    void Connect(Client& client, const std::wstring& name)
+    {
+        client.mConnection->SetDefaultCompletion(client.mNotices.get());
+        ASSERT_EQ(QS_Success, client.mConnection->ConnectBlock(mLobby.Address("routing"), 5000));
+        client.mConnection->Register(name, L"", 0, 0, 0x15, 0, client.mDone.get());
+        RoutingRegisterClientOp* op = Wait<RoutingRegisterClientOp>(client);
+        ASSERT_NE(nullptr, op);
+        ASSERT_EQ(QS_Success, op->GetStatus());
+        client.mId = op->mClientId;
+    }
+    // The client's next completed request, of the kind asked for.
+    template <class Op>
+    Op* Wait(Client& client)
+    {
+        const size_t before = mTaken[&client];
+        if (!PumpUntil(mThreadless.mCore, [&] { return client.mDone->mOps.size() > before; }))
+            return nullptr;
+        mTaken[&client] = before + 1;
+        return dynamic_cast<Op*>(client.mDone->mOps[before].get());
+    }
+    // The client's first notification of the kind that satisfies the check.
+    template <class Op>
+    Op* Notice(
+        Client& client, const std::function<bool(Op&)>& check = [](Op&) { return true; })
+    {
+        Op* found = nullptr;
+        PumpUntil(mThreadless.mCore, [&] {
+            for (const SmartPtr<AsyncOp>& op : client.mNotices->mOps)
+                if (auto* typed = dynamic_cast<Op*>(op.get()); typed != nullptr && check(*typed)) {
+                    found = typed;
+                    return true;
+                }
+            return false;
+        });
+        return found;
+    }
+
+    ThreadlessCore mThreadless;
+    TestLobby mLobby;
+    Client mHost;
+    Client mGuest;
+    std::map<Client*, size_t> mTaken;
 };
 
 } // namespace QORTest
