@@ -37,9 +37,9 @@ struct TreeScene : ControlScene
         std::vector<std::string> rows;
         for (const SmartPtr<ListItem>& row : mTree->mItems) {
             const auto* const node = static_cast<const TreeItem*>(row.get());
-            rows.push_back(std::string(static_cast<size_t>(node->mIndent / kTreeIndentStep - 1),
-                                       ' ') +
-                           ListArea::TextOf(node->mItem.get()).GetString());
+            rows.push_back(
+                std::string(static_cast<size_t>(node->mIndent / kTreeIndentStep - 1), ' ') +
+                ListArea::TextOf(node->mItem.get()).GetString());
         }
         return rows;
     }
@@ -68,8 +68,7 @@ TEST(TreeArea, SortedInsertionPutsEqualItemsNewestFirst)
     TreeItem* const firstB = s.Add(nullptr, "b");
     s.Add(nullptr, "A");
     TreeItem* const secondB = s.Add(nullptr, "B", 0);
-    EXPECT_EQ(TreeScene::Children(s.mTree->GetRoot()),
-              (std::vector<std::string>{"A", "B", "b"}));
+    EXPECT_EQ(TreeScene::Children(s.mTree->GetRoot()), (std::vector<std::string>{"A", "B", "b"}));
     EXPECT_EQ(s.mTree->GetRoot()->GetChild(1), secondB);
     EXPECT_EQ(s.mTree->GetRoot()->GetChild(2), firstB);
     EXPECT_EQ(s.Rows(), (std::vector<std::string>{"A", "B", "b"}));
@@ -99,15 +98,13 @@ TEST(TreeArea, RowsFollowOpeningAndClosingInDepthFirstOrder)
     s.Add(a, "a3");
     s.Add(a, "a0", 0);
     s.Add(b, "b1");
-    EXPECT_EQ(s.Rows(),
-              (std::vector<std::string>{"a", " a0", " a1", "  a1x", " a2", " a3", "b"}));
+    EXPECT_EQ(s.Rows(), (std::vector<std::string>{"a", " a0", " a1", "  a1x", " a2", " a3", "b"}));
 
     // Closed without closing descendants, a1 stays open for the next opening.
     s.mTree->CloseItem(a, false, false);
     EXPECT_EQ(s.Rows(), (std::vector<std::string>{"a", "b"}));
     s.mTree->OpenItem(a, false);
-    EXPECT_EQ(s.Rows(),
-              (std::vector<std::string>{"a", " a0", " a1", "  a1x", " a2", " a3", "b"}));
+    EXPECT_EQ(s.Rows(), (std::vector<std::string>{"a", " a0", " a1", "  a1x", " a2", " a3", "b"}));
     s.mTree->CloseItem(a, true, false);
     s.mTree->OpenItem(a, false);
     EXPECT_EQ(s.Rows(), (std::vector<std::string>{"a", " a0", " a1", " a2", " a3", "b"}));
@@ -286,7 +283,8 @@ TEST(TreeArea, RemovingAChildDropsItsRowsAndASecondRemovalDoesNothing)
     s.Add(nullptr, "other");
     s.mTree->OpenItem(server, false);
     s.mTree->OpenItem(first.get(), false);
-    EXPECT_EQ(s.Rows(), (std::vector<std::string>{"server", " r1", "  r1x", " r2", " r3", "other"}));
+    EXPECT_EQ(s.Rows(),
+              (std::vector<std::string>{"server", " r1", "  r1x", " r2", " r3", "other"}));
 
     s.mTree->RemoveTreeItem(first.get());
     EXPECT_EQ(s.Rows(), (std::vector<std::string>{"server", " r2", " r3", "other"}));
@@ -335,37 +333,26 @@ TEST(TreeArea, LinesAndBoxesMatchTheirPicture)
     }
     const std::vector<std::string> expected = {
         "..................................", // a
-        "..................................",
-        ".SSSSSSSSS........................",
-        ".S.......S........................",
-        ".S.......S........................",
-        ".S.......S........................",
-        ".S.TTTTT.SS.S.S...................",
-        ".S.......S........................",
-        ".S.......S........................",
-        ".S.......S........................",
-        ".SSSSSSSSS........................",
-        "..................................",
-        ".....S............................",
+        "..................................", ".SSSSSSSSS........................",
+        ".S.......S........................", ".S.......S........................",
+        ".S.......S........................", ".S.TTTTT.SS.S.S...................",
+        ".S.......S........................", ".S.......S........................",
+        ".S.......S........................", ".SSSSSSSSS........................",
+        "..................................", ".....S............................",
         ".....S..............S.............", // a1
-        "..................................",
-        ".....S..............S.............",
-        "..................................",
-        ".....S..............S.............",
-        "..................................",
-        ".....S..............S.S.S.S.S.....",
-        "..................................",
-        ".....S............................",
-        "..................................",
-        ".....S............................",
-        "..................................",
-        ".....S............................",
+        "..................................", ".....S..............S.............",
+        "..................................", ".....S..............S.............",
+        "..................................", ".....S..............S.S.S.S.S.....",
+        "..................................", ".....S............................",
+        "..................................", ".....S............................",
+        "..................................", ".....S............................",
         ".....S............................", // b
-        "..................................",
-        ".SSSSSSSSS........................",
-        ".S.......S........................",
-        ".S...T...S........................",
-        ".S...T...S........................",
+        "..................................", ".SSSSSSSSS........................",
+        ".S.......S........................", ".S...T...S........................",
+        ".S...T...S........................", ".S.TTTTT.SS.S.S...................",
+        ".S...T...S........................", ".S...T...S........................",
+        ".S.......S........................", ".SSSSSSSSS........................",
+        "..................................", "..................................",
     };
     EXPECT_EQ(target.Art(), expected);
 }
