@@ -1,8 +1,8 @@
-// Repainting a 640 x 480 skinned screen per frame (a nine-part background frame, 20 image
-// buttons, a scroll container with two skinned bars and a tab control, made by a skin from
-// nine-part prototypes) against drawing the same finished pictures of those controls with
-// PlatNativeImage::Draw; and the same screen in the plain look (the built-in skin's program
-// images). Items are frames.
+// Repainting a 640 x 480 skinned screen per frame (a nine-part background frame, 20 skinned push
+// buttons, a scroll container and a list control with two skinned bars each and a tab control,
+// made by a skin from nine-part prototypes) against drawing the same finished pictures of those
+// controls with PlatNativeImage::Draw; and the same screen in the plain look (the built-in skin's
+// program images). Items are frames.
 #include <benchmark/benchmark.h>
 
 #include "Container.h"
@@ -66,13 +66,22 @@ SmartPtr<QORSkin> PictureSkin()
     SmartPtr<QORTabCtrl> tabs(new QORTabCtrl());
     tabs->SetFrame(QORFrame(Stretch(0x708090).get(), 4));
     skin->SetTabCtrl(tabs.get());
+    SmartPtr<QORButton> push(new QORButton());
+    push->SetButtonState(QORButton::kNormal, Stretch(0x304050).get(), -1, nullptr, false);
+    push->SetButtonState(QORButton::kPressed, Stretch(0x314151).get(), -1, nullptr, false);
+    push->SetButtonState(QORButton::kDefault, Stretch(0x324252).get(), -1, nullptr, false);
+    skin->SetPushButton(push.get());
+    SmartPtr<QORHeaderButton> header(new QORHeaderButton());
+    header->SetButtonState(QORButton::kNormal, Stretch(0x334353).get(), -1, nullptr, false);
+    skin->SetHeaderButton(header.get());
+    skin->SetListCtrl(SmartPtr<QORListCtrl>(new QORListCtrl()).get());
     return skin;
 }
 
 // The screen's controls as children of one root.
 struct Screen
 {
-    Screen(QORSkin& skin, Image* backImage, const std::function<QORSimpleButton*(int)>& button)
+    Screen(QORSkin& skin, Image* backImage, const std::function<Button*(int)>& button)
         : mRoot(new Container())
     {
         mRoot->SetSize(kWidth, kHeight);
@@ -80,7 +89,7 @@ struct Screen
         back->SetPosSize(0, 0, kWidth, kHeight);
         mRoot->AddChild(back.get());
         for (int i = 0; i < kButtons; ++i) {
-            SmartPtr<QORSimpleButton> b(button(i));
+            SmartPtr<Button> b(button(i));
             b->SetPosSize(10 + (i % 4) * 150, 300 + (i / 4) * 34, 140, 30);
             mRoot->AddChild(b.get());
         }
@@ -88,8 +97,15 @@ struct Screen
         SmartPtr<ScrollArea> area(new ScrollArea());
         area->SetScrollDimension(600, 900);
         box->SetScrollArea(area.get());
-        box->SetPosSize(10, 10, 300, 280);
+        box->SetPosSize(10, 10, 150, 280);
         mRoot->AddChild(box.get());
+        SmartPtr<QORListCtrl> list(skin.GetListCtrl());
+        for (int col = 0; col < 3; ++col)
+            list->SetStandarColumnHeader(col, "Column", 45);
+        for (int row = 0; row < 30; ++row)
+            list->GetListArea()->InsertString("Row", -1);
+        list->SetPosSize(165, 10, 145, 280);
+        mRoot->AddChild(list.get());
         SmartPtr<QORTabCtrl> tabs(skin.GetTabCtrl());
         for (int i = 0; i < 3; ++i) {
             SmartPtr<QORSimpleButton> tab(ImageButton(0x203040 + static_cast<uint32_t>(i)));
@@ -111,13 +127,23 @@ struct Target
     SmartPtr<PlatNativeImage> mImage;
 };
 
-QORSimpleButton* PictureButton(const int i)
+// Every fifth button pressed, so two of the prototype's looks are painted.
+struct PictureButtons
 {
-    return ImageButton(0x0A0B0C * static_cast<uint32_t>(i));
-}
+    explicit PictureButtons(QORSkin& skin) : mSkin(skin) {}
+    Button* operator()(const int i) const
+    {
+        QORButton* const b = mSkin.GetPushButton();
+        b->SetText("Button", false);
+        if (i % 5 == 0)
+            b->SetButtonFlags(kButtonPressed, true);
+        return b;
+    }
+    QORSkin& mSkin;
+};
 
 void Repaint(benchmark::State& state, QORSkin& skin, Image* back,
-             const std::function<QORSimpleButton*(int)>& button)
+             const std::function<Button*(int)>& button)
 {
     const Screen screen(skin, back, button);
     const Target target;
@@ -132,7 +158,7 @@ void Repaint(benchmark::State& state, QORSkin& skin, Image* back,
 void BM_SkinnedScreenRepaint(benchmark::State& state)
 {
     const SmartPtr<QORSkin> skin = PictureSkin();
-    Repaint(state, *skin, Stretch(0x112233).get(), PictureButton);
+    Repaint(state, *skin, Stretch(0x112233).get(), PictureButtons(*skin));
 }
 BENCHMARK(BM_SkinnedScreenRepaint)->Unit(benchmark::kMicrosecond);
 
@@ -141,9 +167,7 @@ void BM_PlainLookScreenRepaint(benchmark::State& state)
     SetSkin(nullptr);
     QORSkin& skin = *GetSkin();
     const SmartPtr<QORFrameComponent> back(skin.GetDialogBack());
-    // Raised panels stand in for push buttons.
-    Repaint(state, skin, back->GetFrame().GetImage(),
-            [&skin](int) { return skin.GetScrollThumb(false); });
+    Repaint(state, skin, back->GetFrame().GetImage(), PictureButtons(skin));
     SetSkin(nullptr);
 }
 BENCHMARK(BM_PlainLookScreenRepaint)->Unit(benchmark::kMicrosecond);
@@ -153,7 +177,7 @@ BENCHMARK(BM_PlainLookScreenRepaint)->Unit(benchmark::kMicrosecond);
 void BM_FinishedPicturesDraw(benchmark::State& state)
 {
     const SmartPtr<QORSkin> skin = PictureSkin();
-    const Screen screen(*skin, Stretch(0x112233).get(), PictureButton);
+    const Screen screen(*skin, Stretch(0x112233).get(), PictureButtons(*skin));
     struct Picture
     {
         SmartPtr<PlatNativeImage> mImage;

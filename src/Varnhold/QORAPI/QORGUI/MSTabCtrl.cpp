@@ -1,6 +1,7 @@
 #include "MSTabCtrl.h"
 
 #include "MSArrowButton.h"
+#include "MSButton.h"
 #include "MSFrame.h"
 
 namespace QORAPI {
@@ -17,6 +18,11 @@ MSTabCtrl::MSTabCtrl() : mBack(new MSDlgBack()), mPageFrame(new MS3DFrame(MS3DFr
     left->SetSize(kArrowSize, kArrowSize);
     right->SetSize(kArrowSize, kArrowSize);
     SetTabArrows(left.get(), right.get());
+}
+
+void MSTabCtrl::AddStandardTab(const GUIString& text, Container* const page)
+{
+    AddTab(new MSTabButton(text, true, 3), page);
 }
 
 } // namespace QORAPI

@@ -11,6 +11,9 @@ class MSTabCtrl : public TabCtrl
 public:
     MSTabCtrl();
 
+    // Adds a plain-look tab button with the text (opaque, lowered by 3) for the page.
+    void AddStandardTab(const GUIString& text, Container* page);
+
     // The layout key "TRANSPARENT"; the plain look paints the same either way.
     void SetTransparent(const bool on) { mTransparent = on; }
     Component* GetBack() const { return mBack.get(); }

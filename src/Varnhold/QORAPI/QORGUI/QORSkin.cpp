@@ -1,6 +1,7 @@
 #include "QORSkin.h"
 
 #include "Graphics.h"
+#include "WindowManager.h"
 
 namespace QORAPI {
 
@@ -43,11 +44,60 @@ SmartPtr<Image> MakeImage(const int w, const int h, const uint16_t value)
 
 } // namespace
 
+const char* const kButtonTypeNotFoundText = "Type not found: ";
+
 QORSkin::QORSkin() = default;
 
 QORSkin::~QORSkin()
 {
+    mButtonTypes.clear();
     mSimpleButtonTypes.clear();
+}
+
+void QORSkin::SetRadioButton(QORButton* const b)
+{
+    mRadioButton = b;
+    if (b != nullptr)
+        b->SetButtonFlags(kButtonRadio, true);
+}
+
+QORButton* QORSkin::GetPushButton()
+{
+    return mPushButton->Duplicate();
+}
+
+QORButton* QORSkin::GetCheckbox()
+{
+    return mCheckbox->Duplicate();
+}
+
+QORButton* QORSkin::GetRadioButton()
+{
+    return mRadioButton->Duplicate();
+}
+
+QORHeaderButton* QORSkin::GetHeaderButton()
+{
+    return mHeaderButton->Duplicate();
+}
+
+QORButton* QORSkin::GetTabButton()
+{
+    return mTabButton->Duplicate();
+}
+
+void QORSkin::AddButtonType(const GUIString& name, QORButton* const b)
+{
+    mButtonTypes[name] = b;
+}
+
+bool QORSkin::CopyButtonType(const GUIString& name, QORButton* const b) const
+{
+    const auto found = mButtonTypes.find(name);
+    if (found == mButtonTypes.end() || b == nullptr)
+        return false;
+    b->CopyAttributes(*found->second);
+    return true;
 }
 
 void QORSkin::SetArrowButton(const Direction d, QORSimpleButton* const b)
@@ -118,6 +168,42 @@ QORScrollContainer* QORSkin::GetScrollContainer()
     return c;
 }
 
+QORInputBox* QORSkin::GetInputBox()
+{
+    return mInputBox->Duplicate();
+}
+
+QORComboBox* QORSkin::GetComboBox()
+{
+    QORComboBox* const combo = mComboBox->Duplicate();
+    const SmartPtr<QORSimpleButton> drop(mComboButton->Duplicate());
+    drop->SetDesiredSize(0, 0);
+    drop->SetButtonFlags(kButtonRepeatFire, false);
+    const SmartPtr<QORScrollContainer> box(mScrollContainer->Duplicate());
+    box->SetScrollbar(GetScrollbar(true));
+    box->SetScrollbar(GetScrollbar(false));
+    box->SetScrollbarConditions(kScrollbarDisable, kScrollbarConditional);
+    // The drop-down list has a dark one-pixel outline whatever the skin.
+    box->SetFrame(QORFrame(MakeImage(0, 0, Value(kMSOutline)).get(), 0));
+    combo->mButton = drop;
+    combo->SetListBox(box.get());
+    return combo;
+}
+
+QORListCtrl* QORSkin::GetListCtrl()
+{
+    QORListCtrl* const list = mListCtrl->Duplicate();
+    list->CopyAttributes(mScrollContainer.get());
+    const SmartPtr<MultiListArea> area(new MultiListArea(0));
+    const SmartPtr<QORHeaderControl> header(new QORHeaderControl(this, nullptr));
+    list->SetHeader(header.get());
+    list->SetScrollArea(area.get());
+    list->SetScrollbar(GetScrollbar(true));
+    list->SetScrollbar(GetScrollbar(false));
+    header->SetMultiListArea(area.get());
+    return list;
+}
+
 QORTabCtrl* QORSkin::GetTabCtrl()
 {
     QORTabCtrl* const t = mTabCtrl->Duplicate();
@@ -138,10 +224,16 @@ QORFrameComponent* QORSkin::GetDialogBack()
 
 void QORSkin::SetButtonClickSound(Sound* const sound)
 {
-    for (QORSimpleButton* const b : {mCloseButton.get(), mComboButton.get()}) {
+    for (Button* const b :
+         {static_cast<Button*>(mPushButton.get()), static_cast<Button*>(mCheckbox.get()),
+          static_cast<Button*>(mRadioButton.get()), static_cast<Button*>(mHeaderButton.get()),
+          static_cast<Button*>(mTabButton.get()), static_cast<Button*>(mCloseButton.get()),
+          static_cast<Button*>(mComboButton.get())}) {
         if (b != nullptr)
             b->SetClickSound(sound);
     }
+    for (auto& type : mButtonTypes)
+        type.second->SetClickSound(sound);
 }
 
 void QORSkin::AddSimpleButtonType(const GUIString& name, QORSimpleButton* const b)
@@ -236,6 +328,56 @@ void MSImage::Paint(Graphics& g)
 
 QORMSSkin::QORMSSkin()
 {
+    WindowManager* const manager = WindowManager::mDefaultWindowManager;
+    Font* const font = manager != nullptr ? manager->GetNamedFont("MSButton") : nullptr;
+    const auto setState = [font](QORButton* b, const int state, const int w, const int h,
+                                 const uint16_t value, const bool withFont, const bool checked) {
+        b->SetButtonState(state, MakeImage(w, h, value).get(), -1, withFont ? font : nullptr,
+                          checked);
+    };
+    // Push button: no hover look, takes the default.
+    mPushButton = new QORButton();
+    mPushButton->SetButtonFlags(kButtonInvalidateOnMouseOver, false);
+    mPushButton->SetButtonFlags(kButtonWantDefault, true);
+    setState(mPushButton.get(), QORButton::kNormal, 0, 0, Value(kMSPushButton), true, false);
+    setState(mPushButton.get(), QORButton::kPressed, 0, 0, Value(kMSPushButton, MSImage::kPressed),
+             false, false);
+    setState(mPushButton.get(), QORButton::kDefault, 0, 0, Value(kMSPushButton, MSImage::kDefault),
+             false, false);
+    // Check box and radio button: a 13 x 13 mark left of the caption.
+    for (const uint8_t type : {kMSCheck, kMSRadio}) {
+        SmartPtr<QORButton> b(new QORButton());
+        b->SetCheckedStates(true);
+        b->SetScaleImage(false);
+        b->SetPressedTextOffset(0, 0);
+        b->SetTextPadding(17, 2, 2, 2);
+        setState(b.get(), QORButton::kNormal, 13, 13, Value(type), true, false);
+        setState(b.get(), QORButton::kPressed, 13, 13, Value(type, MSImage::kPressed), false,
+                 false);
+        setState(b.get(), QORButton::kNormal, 13, 13, Value(type, MSImage::kChecked), false, true);
+        setState(b.get(), QORButton::kPressed, 13, 13,
+                 Value(type, MSImage::kChecked | MSImage::kPressed), false, true);
+        if (type == kMSRadio) {
+            b->SetButtonFlags(kButtonRadio, true);
+            mRadioButton = b;
+        } else {
+            mCheckbox = b;
+        }
+    }
+    // Header button.
+    mHeaderButton = new QORHeaderButton();
+    mHeaderButton->SetScaleImage(true);
+    setState(mHeaderButton.get(), QORButton::kNormal, 0, 0, Value(kMSHeader), true, false);
+    setState(mHeaderButton.get(), QORButton::kPressed, 0, 0, Value(kMSHeader, MSImage::kPressed),
+             true, false);
+    // Tab button: the checked tab is the current one.
+    mTabButton = new QORButton();
+    mTabButton->SetScaleImage(true);
+    mTabButton->SetCheckedStates(true);
+    mTabButton->SetPressedTextOffset(0, 0);
+    setState(mTabButton.get(), QORButton::kNormal, 0, 0, Value(kMSTab), true, false);
+    setState(mTabButton.get(), QORButton::kNormal, 0, 0, Value(kMSTab, MSImage::kChecked), true,
+             true);
     // Close button.
     mCloseButton = new QORSimpleButton();
     mCloseButton->SetImage(QORSimpleButton::kNormal, MakeImage(16, 14, Value(kMSClose)).get());
@@ -283,6 +425,16 @@ QORMSSkin::QORMSSkin()
     mScrollContainer->SetCornerImage(MakeImage(0, 0, Value(kMSCorner)).get());
     mTabCtrl = new QORTabCtrl(nullptr);
     mTabCtrl->SetFrame(QORFrame(MakeImage(0, 0, Value(kMSTabFrame)).get(), 2));
+    // Input box and combo box in sunken field frames; the list control takes the scroll
+    // container's frame and corner.
+    mInputBox = new QORInputBox();
+    mInputBox->SetFrame(
+        QORFrame(MakeImage(0, 0, Value(kMSFieldFrame, MSImage::kPressed)).get(), 2));
+    mComboBox = new QORComboBox();
+    mComboBox->SetFrame(
+        QORFrame(MakeImage(0, 0, Value(kMSFieldFrame, MSImage::kPressed)).get(), 2));
+    mListCtrl = new QORListCtrl();
+    mListCtrl->CopyAttributes(mScrollContainer.get());
 }
 
 QORSkin* GetSkin()

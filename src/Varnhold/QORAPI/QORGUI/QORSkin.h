@@ -8,7 +8,11 @@
 #include "GUIString.h"
 #include "Image.h"
 #include "MSGraphicsUtil.h"
+#include "QORButton.h"
+#include "QORComboBox.h"
 #include "QORFrame.h"
+#include "QORInputBox.h"
+#include "QORListCtrl.h"
 #include "QORScrollContainer.h"
 #include "QORSimpleButton.h"
 #include "QORTabCtrl.h"
@@ -32,6 +36,11 @@ public:
     ~QORSkin() override;
 
     // Getters: each returns a new control that nobody holds yet; the prototype must be set.
+    QORButton* GetPushButton();
+    QORButton* GetCheckbox();
+    QORButton* GetRadioButton();
+    QORHeaderButton* GetHeaderButton();
+    QORButton* GetTabButton();
     QORSimpleButton* GetCloseButton();
     // Its desired size is 0 x 0, so a layout does not size it from its images.
     QORSimpleButton* GetArrowButton(Direction d);
@@ -42,11 +51,24 @@ public:
     // first arrow.
     QORScrollbar* GetScrollbar(bool vertical);
     QORScrollContainer* GetScrollContainer();
+    QORInputBox* GetInputBox();
+    // A drop button and a drop-down container with a dark outline, no horizontal bar and a
+    // vertical bar only when the list is longer than the container.
+    QORComboBox* GetComboBox();
+    // The scroll container's frame and corner, a header of this skin's buttons over a new
+    // multi-column list and skinned bars.
+    QORListCtrl* GetListCtrl();
     QORTabCtrl* GetTabCtrl();
     QORFrameComponent* GetPopupBack();
     QORFrameComponent* GetDialogBack();
 
     // Prototype setters for the skin block's keys.
+    void SetPushButton(QORButton* b) { mPushButton = b; }
+    void SetCheckbox(QORButton* b) { mCheckbox = b; }
+    // Also makes the prototype a radio button.
+    void SetRadioButton(QORButton* b);
+    void SetHeaderButton(QORHeaderButton* b) { mHeaderButton = b; }
+    void SetTabButton(QORButton* b) { mTabButton = b; }
     void SetCloseButton(QORSimpleButton* b) { mCloseButton = b; }
     void SetComboButton(QORSimpleButton* b) { mComboButton = b; }
     void SetScrollThumb(bool vertical, QORSimpleButton* b) { mScrollThumb[vertical ? 1 : 0] = b; }
@@ -55,13 +77,22 @@ public:
     void SetArrowButton(Direction d, QORSimpleButton* b);
     void SetScrollbar(bool vertical, QORScrollbar* bar) { mScrollbar[vertical ? 1 : 0] = bar; }
     void SetScrollContainer(QORScrollContainer* c) { mScrollContainer = c; }
+    void SetInputBox(QORInputBox* b) { mInputBox = b; }
+    void SetComboBox(QORComboBox* c) { mComboBox = c; }
+    void SetListCtrl(QORListCtrl* l) { mListCtrl = l; }
     // Clears the new prototype's skin reference.
     void SetTabCtrl(QORTabCtrl* t);
     void SetPopupBack(QORFrameComponent* c) { mPopupBack = c; }
     void SetDialogBack(QORFrameComponent* c) { mDialogBack = c; }
-    // "BUTTONCLICKSOUND": the close and drop-down button prototypes take the sound (simple-button
-    // types, arrows, thumbs and tracks keep theirs).
+    // "BUTTONCLICKSOUND": the push, check-box, radio, header, tab, close and drop-down button
+    // prototypes and every named button type take the sound (simple-button types, arrows, thumbs
+    // and tracks keep theirs).
     void SetButtonClickSound(Sound* sound);
+    // "ADDBUTTONTYPE"; a name added again replaces the type.
+    void AddButtonType(const GUIString& name, QORButton* b);
+    // Gives b the type's look (QORButton::CopyAttributes); false and b unchanged when no type has
+    // the name (letter case does not matter).
+    bool CopyButtonType(const GUIString& name, QORButton* b) const;
     // "ADDSIMPLEBUTTONTYPE"; a name added again replaces the type.
     void AddSimpleButtonType(const GUIString& name, QORSimpleButton* b);
     // Copies the type's button attributes (flags and click sound) onto b, not its images; false
@@ -72,17 +103,29 @@ public:
     QORScrollContainer* GetScrollContainerPrototype() const { return mScrollContainer.get(); }
     QORTabCtrl* GetTabCtrlPrototype() const { return mTabCtrl.get(); }
 
+    QORButton* GetPushButtonPrototype() const { return mPushButton.get(); }
+    QORButton* GetTabButtonPrototype() const { return mTabButton.get(); }
+
 protected:
+    SmartPtr<QORButton> mPushButton;
+    SmartPtr<QORButton> mCheckbox;
+    SmartPtr<QORButton> mRadioButton;
+    SmartPtr<QORHeaderButton> mHeaderButton;
+    SmartPtr<QORButton> mTabButton;
     SmartPtr<QORSimpleButton> mCloseButton;
     SmartPtr<QORSimpleButton> mComboButton;
     SmartPtr<QORSimpleButton> mScrollThumb[2];
     SmartPtr<QORSimpleButton> mScrollGutter[2];
     SmartPtr<QORSimpleButton> mArrowButton[4];
     SmartPtr<QORScrollbar> mScrollbar[2];
+    SmartPtr<QORInputBox> mInputBox;
+    SmartPtr<QORComboBox> mComboBox;
     SmartPtr<QORScrollContainer> mScrollContainer;
+    SmartPtr<QORListCtrl> mListCtrl;
     SmartPtr<QORTabCtrl> mTabCtrl;
     SmartPtr<QORFrameComponent> mPopupBack;
     SmartPtr<QORFrameComponent> mDialogBack;
+    std::map<GUIString, SmartPtr<QORButton>, GUIStringLessNoCase> mButtonTypes;
     std::map<GUIString, SmartPtr<QORSimpleButton>, GUIStringLessNoCase> mSimpleButtonTypes;
 };
 
@@ -117,6 +160,9 @@ public:
 
     QORMSSkin();
 };
+
+// The error text a layout reader prefixes to a "TYPE" no catalogue of the skin holds.
+extern const char* const kButtonTypeNotFoundText;
 
 // The skin in force: a QORMSSkin made on first use until SetSkin replaces it.
 QORSkin* GetSkin();

@@ -53,4 +53,13 @@ QORTabCtrl* QORTabCtrl::Duplicate()
     return copy;
 }
 
+void QORTabCtrl::AddStandardTab(const GUIString& text, Container* const page)
+{
+    QORSkin* const skin = mSkin ? mSkin.get() : QORAPI::GetSkin();
+    const SmartPtr<QORButton> tab(skin->GetTabButton());
+    tab->SetText(text, true);
+    tab->SetDesiredWidth(0);
+    AddTab(tab.get(), page);
+}
+
 } // namespace QORAPI

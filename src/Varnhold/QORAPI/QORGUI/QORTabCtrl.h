@@ -22,6 +22,9 @@ public:
     // The layout key "TRANSPARENT": true removes a back that exists.
     void SetTransparent(bool transparent);
     QORTabCtrl* Duplicate();
+    // Adds a tab button of the skin (the skin in force when the control has none) with the text
+    // for the page; the strip sizes it from its text.
+    void AddStandardTab(const GUIString& text, Container* page);
 
     void SetSkin(QORSkin* skin);
     QORSkin* GetSkin() const { return mSkin.get(); }

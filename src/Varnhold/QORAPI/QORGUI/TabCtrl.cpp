@@ -69,6 +69,9 @@ void TabBar::SetCurTab(const int index, const bool focus)
     if (target == nullptr)
         return;
     if (target == mCurTab) {
+        // Pressing the current tab again flips a tab button that is not a radio button; it stays
+        // the current tab, so it stays checked.
+        target->SetCheck(true, false);
         if (focus)
             mCurTab->RequestFocus();
         return;

@@ -1,5 +1,6 @@
 #include "QORSkin.h"
 
+#include "MSTabCtrl.h"
 #include "PaintRecorder.h"
 
 #include <gtest/gtest.h>
@@ -228,6 +229,173 @@ TEST(QORMSSkin, ADuplicatedImageKeepsTypeAndFlagsAndResizesAlone)
     copy->SetSize(40, 30);
     EXPECT_EQ(image->GetWidth(), 15);
     EXPECT_EQ(copy->GetWidth(), 40);
+}
+
+TEST(QORSkin, ButtonGettersHandOutIndependentCopiesOfTheMSPrototypes)
+{
+    FreshSkin fresh;
+    QORSkin* const skin = GetSkin();
+    const struct
+    {
+        const char* name;
+        QORButton* (QORSkin::*get)();
+        uint8_t type;
+        bool checkedStates;
+        bool scaled;
+        bool radio;
+    } cases[] = {
+        {"push", &QORSkin::GetPushButton, 7, false, true, false},
+        {"check box", &QORSkin::GetCheckbox, 8, true, false, false},
+        {"radio", &QORSkin::GetRadioButton, 9, true, false, true},
+        {"tab", &QORSkin::GetTabButton, 14, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SmartPtr<QORButton> a((skin->*c.get)());
+        const SmartPtr<QORButton> b((skin->*c.get)());
+        ASSERT_NE(a.get(), b.get());
+        const QORButton::ButtonState* normal = a->GetState(QORButton::kNormal, false);
+        ASSERT_NE(normal->mImage.get(), nullptr);
+        EXPECT_EQ(ImageType(normal->mImage.get()), c.type);
+        EXPECT_EQ(a->GetScaleImage(), c.scaled);
+        EXPECT_EQ(a->HasButtonFlags(kButtonRadio), c.radio);
+        if (c.checkedStates) {
+            EXPECT_EQ(static_cast<MSImage*>(a->GetState(QORButton::kNormal, true)->mImage.get())
+                              ->GetFlags() &
+                          MSImage::kChecked,
+                      MSImage::kChecked);
+        }
+        // Stretched images are each copy's own; fixed-size marks are shared.
+        if (c.scaled)
+            EXPECT_NE(normal->mImage.get(), b->GetState(QORButton::kNormal, false)->mImage.get());
+        else
+            EXPECT_EQ(normal->mImage.get(), b->GetState(QORButton::kNormal, false)->mImage.get());
+        // A copy takes its own text and paints at its size.
+        a->SetText("OK", false);
+        EXPECT_NE(b->GetText(), a->GetText());
+        a->SetSize(60, 22);
+        PaintRecorder g;
+        a->Paint(g);
+        EXPECT_FALSE(g.mCalls.empty());
+    }
+    const SmartPtr<QORButton> push(skin->GetPushButton());
+    EXPECT_TRUE(push->HasButtonFlags(kButtonWantDefault));
+    EXPECT_FALSE(push->HasButtonFlags(kButtonInvalidateOnMouseOver));
+    EXPECT_EQ(ImageType(push->GetState(QORButton::kDefault, false)->mImage.get()), 7);
+    const SmartPtr<QORHeaderButton> header(skin->GetHeaderButton());
+    EXPECT_EQ(ImageType(header->GetState(QORButton::kPressed, false)->mImage.get()), 13);
+    EXPECT_FALSE(header->HasComponentFlags(kComponentWantFocus));
+}
+
+TEST(QORSkin, ButtonTypesAreFoundWithoutRegardToCaseAndTakeTheClickSound)
+{
+    SmartPtr<QORSkin> skin(new QORSkin());
+    SmartPtr<QORButton> type(new QORButton());
+    type->SetTextPadding(1, 2, 3, 4);
+    type->SetButtonFlags(kButtonEndDialog, true);
+    skin->AddButtonType(GUIString("OK"), type.get());
+    SmartPtr<QORButton> b(new QORButton());
+    EXPECT_TRUE(skin->CopyButtonType(GUIString("ok"), b.get()));
+    EXPECT_EQ(b->mTextPadLeft, 1);
+    EXPECT_EQ(b->mTextPadBottom, 4);
+    EXPECT_TRUE(b->HasButtonFlags(kButtonEndDialog));
+    SmartPtr<QORButton> c(new QORButton());
+    EXPECT_FALSE(skin->CopyButtonType(GUIString("Cancel"), c.get()));
+    EXPECT_EQ(c->mTextPadLeft, 8);
+
+    SmartPtr<Sound> click(new Sound(SoundDescriptor()));
+    SmartPtr<QORButton> radio(new QORButton());
+    skin->SetRadioButton(radio.get());
+    EXPECT_TRUE(radio->HasButtonFlags(kButtonRadio));
+    SmartPtr<QORSimpleButton> simple(new QORSimpleButton());
+    skin->AddSimpleButtonType(GUIString("Arrow"), simple.get());
+    skin->SetButtonClickSound(click.get());
+    EXPECT_EQ(type->GetClickSound(), click.get());
+    EXPECT_EQ(radio->GetClickSound(), click.get());
+    EXPECT_EQ(simple->GetClickSound(), nullptr);
+}
+
+TEST(QORSkin, StandardTabsOfBothLooksSwitchAndStayCheckedWhenPressedAgain)
+{
+    FreshSkin fresh;
+    const SmartPtr<QORTabCtrl> skinned(GetSkin()->GetTabCtrl());
+    const SmartPtr<QORTabCtrl> bare(new QORTabCtrl(nullptr));
+    const SmartPtr<MSTabCtrl> plain(new MSTabCtrl());
+    for (TabCtrl* const tabs :
+         {static_cast<TabCtrl*>(skinned.get()), static_cast<TabCtrl*>(bare.get()),
+          static_cast<TabCtrl*>(plain.get())}) {
+        SmartPtr<Container> one(new Container());
+        SmartPtr<Container> two(new Container());
+        if (auto* const q = dynamic_cast<QORTabCtrl*>(tabs)) {
+            q->AddStandardTab("One", one.get());
+            q->AddStandardTab("Two", two.get());
+        } else {
+            static_cast<MSTabCtrl*>(tabs)->AddStandardTab("One", one.get());
+            static_cast<MSTabCtrl*>(tabs)->AddStandardTab("Two", two.get());
+        }
+        tabs->SetSize(200, 120);
+        tabs->SetCurTab(0, false);
+        Button* const first = tabs->GetTabBar()->GetTab(0);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->GetText(), GUIString("One"));
+        EXPECT_TRUE(first->IsChecked());
+        // Pressing the current tab again keeps it the current, checked tab.
+        first->Fn2F3440();
+        tabs->GetTabBar()->SetCurTab(0, false);
+        EXPECT_TRUE(first->IsChecked());
+        tabs->SetCurTabByName("Two", false);
+        EXPECT_FALSE(first->IsChecked());
+        EXPECT_TRUE(tabs->GetTabBar()->GetTab(1)->IsChecked());
+    }
+}
+
+TEST(QORSkin, CompositeGettersHandOutSkinnedCopiesWithTheirParts)
+{
+    FreshSkin fresh;
+    QORSkin* const skin = GetSkin();
+
+    const SmartPtr<QORInputBox> input(skin->GetInputBox());
+    const SmartPtr<QORInputBox> input2(skin->GetInputBox());
+    EXPECT_EQ(ImageType(input->GetFrame().GetImage()), 2);
+    EXPECT_EQ(input->GetFrame().mLeft, 2);
+    EXPECT_NE(input->GetFrame().GetImage(), input2->GetFrame().GetImage());
+
+    const SmartPtr<QORComboBox> combo(skin->GetComboBox());
+    ASSERT_NE(combo->mButton.get(), nullptr);
+    EXPECT_FALSE(combo->mButton->HasButtonFlags(kButtonRepeatFire));
+    EXPECT_EQ(ImageType(static_cast<QORSimpleButton*>(combo->mButton.get())
+                            ->GetImage(QORSimpleButton::kNormal)),
+              6);
+    auto* const drop = dynamic_cast<QORScrollContainer*>(combo->mListBox.get());
+    ASSERT_NE(drop, nullptr);
+    EXPECT_EQ(drop->GetScrollArea(), combo->mListArea.get());
+    EXPECT_EQ(ImageType(drop->GetFrame().GetImage()), 16);
+    EXPECT_EQ(drop->GetFrame().mLeft, 0);
+    EXPECT_EQ(drop->mHorzCondition, kScrollbarDisable);
+    EXPECT_EQ(drop->mVertCondition, kScrollbarConditional);
+    EXPECT_EQ(ImageType(combo->GetFrame().GetImage()), 2);
+    combo->SetSize(120, 22);
+    EXPECT_EQ(Where(combo->mButton.get()), "102,2 16x18");
+
+    const SmartPtr<QORListCtrl> list(skin->GetListCtrl());
+    ASSERT_NE(list->GetListArea(), nullptr);
+    ASSERT_NE(list->GetHeader(), nullptr);
+    EXPECT_EQ(list->GetListArea()->mHeader, list->GetHeader());
+    EXPECT_EQ(list->GetHeader()->mListArea, list->GetListArea());
+    EXPECT_EQ(ImageType(list->GetFrame().GetImage()), 2);
+    EXPECT_EQ(list->GetCornerImage(), skin->GetScrollContainerPrototype()->GetCornerImage());
+    ASSERT_NE(list->mVertScrollbar, nullptr);
+    list->SetStandarColumnHeader(0, "Name", 90);
+    EXPECT_GT(list->GetHeaderHeight(), 0);
+    auto* const heading =
+        dynamic_cast<QORHeaderButton*>(list->GetHeader()->mColumns.at(0).mComponent);
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->GetText(), GUIString("Name"));
+    const SmartPtr<QORListCtrl> list2(skin->GetListCtrl());
+    EXPECT_NE(list2->GetListArea(), list->GetListArea());
+    list->SetSize(200, 100);
+    PaintRecorder g;
+    list->Paint(g);
 }
 
 } // namespace
