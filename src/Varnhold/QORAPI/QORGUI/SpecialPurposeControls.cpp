@@ -136,15 +136,8 @@ void BorderImageButton::Virtual08()
 
 Component* BorderImageButton::ChooseComponent() const
 {
-    Component* chosen = nullptr;
-    if (!IsEnabled())
-        chosen = mComponents[kImageButtonDisabled].get();
-    else if (IsChecked() && mComponents[kImageButtonChecked])
-        chosen = mComponents[kImageButtonChecked].get();
-    else if (IsPressed())
-        chosen = mComponents[kImageButtonDown].get();
-    else if (IsMouseOver())
-        chosen = mComponents[kImageButtonOver].get();
+    Component* const chosen =
+        mComponents[StateKind(mComponents[kImageButtonChecked] != nullptr)].get();
     return chosen != nullptr ? chosen : mComponents[kImageButtonNormal].get();
 }
 
