@@ -180,5 +180,35 @@ TEST(MSMessageBox, MsgRunsABoxInAWindowOfItsOwnUnderTheParent)
     EXPECT_EQ(seen->GetTitle().GetString(), "Config Error");
 }
 
+// The box's top-left corner and the first button's top-left and bottom-right corners, painted on
+// the grey scheme (letters as PaintRecorder.h names them).
+TEST(MSMessageBox, ThePanelAndItsButtonMatchTheirPicture)
+{
+    BoxScene s;
+    const SmartPtr<MSMessageBox> box(
+        new MSMessageBox(GUIString("T"), GUIString("Hi"), GUIString("Ok")));
+    ArtTarget target(box->GetWidth(), box->GetHeight());
+    box->Paint(target.G());
+    const std::vector<std::string> art = target.Art();
+    std::vector<std::string> corner;
+    for (int y = 0; y < 5; ++y)
+        corner.push_back(art[static_cast<size_t>(y)].substr(0, 6));
+    std::vector<std::string> button;
+    const int bx = box->mButton1->GetX() - 1;
+    const int by = box->mButton1->GetY() - 1;
+    for (int y = by; y < by + 5; ++y)
+        button.push_back(art[static_cast<size_t>(y)].substr(static_cast<size_t>(bx), 6));
+    const int rx = box->mButton1->GetX() + box->mButton1->GetWidth() - 4;
+    const int ry = box->mButton1->GetY() + box->mButton1->GetHeight() - 4;
+    for (int y = ry; y < ry + 5; ++y)
+        button.push_back(art[static_cast<size_t>(y)].substr(static_cast<size_t>(rx), 5));
+    // The panel is a plain face; the button is raised: highlight at its top and left, shadow and
+    // dark shadow at its bottom and right.
+    EXPECT_EQ(corner, std::vector<std::string>(5, "FFFFFF"));
+    const std::vector<std::string> expected = {"FFFFFF", "FHHHHH", "FHFFFF", "FHFFFF", "FHFFFF",
+                                               "FFSDF",  "FFSDF",  "SSSDF",  "DDDDF",  "FFFFF"};
+    EXPECT_EQ(button, expected);
+}
+
 } // namespace
 } // namespace QORAPI
