@@ -422,17 +422,22 @@ void ImageButton::GetDesiredSize(int& w, int& h)
     }
 }
 
+int ImageButton::StateKind(const bool hasChecked) const
+{
+    if (!IsEnabled())
+        return kImageButtonDisabled;
+    if (IsChecked() && hasChecked)
+        return kImageButtonChecked;
+    if (IsPressed())
+        return kImageButtonDown;
+    if (IsMouseOver())
+        return kImageButtonOver;
+    return kImageButtonNormal;
+}
+
 Image* ImageButton::ChooseImage() const
 {
-    Image* chosen = nullptr;
-    if (!IsEnabled())
-        chosen = mImages[kImageButtonDisabled].get();
-    else if (IsChecked() && mImages[kImageButtonChecked])
-        chosen = mImages[kImageButtonChecked].get();
-    else if (IsPressed())
-        chosen = mImages[kImageButtonDown].get();
-    else if (IsMouseOver())
-        chosen = mImages[kImageButtonOver].get();
+    Image* const chosen = mImages[StateKind(mImages[kImageButtonChecked] != nullptr)].get();
     return chosen != nullptr ? chosen : mImages[kImageButtonNormal].get();
 }
 

@@ -127,6 +127,9 @@ public:
     Image* GetImage(int kind) const;
     // The image Paint would draw now (null: nothing).
     Image* ChooseImage() const;
+    // The state whose picture shows now: disabled, checked (when there is a checked picture),
+    // down, over or normal.
+    int StateKind(bool hasChecked) const;
 
 protected:
     SmartPtr<Image> mImages[kImageButtonKinds];

@@ -1,5 +1,7 @@
 #include "ListArea.h"
 
+#include "TreeArea.h"
+
 #include "Graphics.h"
 #include "NameTable.h"
 #include "Window.h"
@@ -86,6 +88,9 @@ void ListArea::EnsureFont()
 
 GUIString ListArea::TextOf(const ListItem* const item)
 {
+    // A tree row answers with the row it shows.
+    if (const auto* const node = dynamic_cast<const TreeItem*>(item))
+        return TextOf(node->mItem.get());
     const auto* const text = dynamic_cast<const TextListItem*>(item);
     return text != nullptr ? text->mText : GUIString();
 }
