@@ -718,6 +718,14 @@ LobbyClient* GetMyLobbyClient()
     return gPrv ? gPrv->mMyClient.get() : nullptr;
 }
 
+void LobbySetMyGame(LobbyGame* const game, LobbyClient* const me)
+{
+    if (!gPrv)
+        return;
+    gPrv->mMyGame = game;
+    gPrv->mMyClient = me;
+}
+
 bool LobbyIAmCaptain()
 {
     return GetMyLobbyClient() != nullptr && GetMyLobbyClient()->IsCaptain(GetMyLobbyGame());
