@@ -124,6 +124,8 @@ std::vector<uint8_t> LanWriteDatagram(const LanDatagram& datagram)
     w.U8(kLanVersion);
     w.U8(datagram.mType);
     w.U32(datagram.mSequence);
+    if (datagram.HasTarget())
+        w.U16(datagram.mLobbyPort);
     if (datagram.HasBody()) {
         if (!LanIsValidName(datagram.mName) || datagram.mHookBytes.size() > kLanMaxHookBytes ||
             datagram.mLobbyPort == 0)
@@ -162,6 +164,10 @@ bool LanReadDatagram(const uint8_t* const bytes, const size_t size, LanDatagram&
     LanDatagram d;
     d.mType = static_cast<LanDatagramType>(type);
     r.U32(d.mSequence);
+    if (d.HasTarget() && !r.U16(d.mLobbyPort)) {
+        error = "short query";
+        return false;
+    }
     if (d.HasBody()) {
         if (!r.U16(d.mLobbyPort) || !r.U8(d.mFlags) || !r.U8(d.mSkill) || !r.U8(d.mPlayers) ||
             !r.U8(d.mMaxPlayers)) {

@@ -4,7 +4,10 @@
 //
 // Datagrams (UDP on the LAN broadcast port, to the adapter's broadcast address or to a host):
 //   "VHLN" | version 1 | type (1 byte) | sequence (u32) | body; at most kLanMaxDatagram bytes.
-//   Discover, DetailsQuery, Ping: no body (the sequence matches the answer to the query).
+//   Discover: no body (the sequence matches the answers to the query).
+//   DetailsQuery, Ping: the lobby port of the game asked (u16; 0 any). Queries go to the
+//     broadcast address too, since on one machine several lobbies share the port and only one
+//     of them would get a datagram sent to the host; answers go back to the asking socket.
 //   Announce, Details, Pong: lobby port (u16, not 0) | flags (u8) | skill (u8, 5 or more reads 0)
 //     | players (u8) | maximum players (u8) | name (u8 length, at most kLanMaxName bytes of
 //     UTF-8 without control characters) | hook bytes (u16 length; the summary hook's for
@@ -59,6 +62,10 @@ struct LanDatagram
     std::string mName;
     std::vector<uint8_t> mHookBytes;
 
+    bool HasTarget() const
+    {
+        return mType == LanDatagram_DetailsQuery || mType == LanDatagram_Ping;
+    }
     bool HasBody() const
     {
         return mType == LanDatagram_Announce || mType == LanDatagram_Details ||
