@@ -40,8 +40,8 @@ uint16_t LanTcpCarrier::Listen(const uint32_t address, const uint16_t port)
         if (s == kPlatInvalidSocket)
             return 0;
         const PlatSockAddrIn at = Address(address, static_cast<uint16_t>(p));
-        if (PlatSocketBind(s, &at) == 0 && PlatSocketListen(s, 8) == 0 &&
-            PlatSocketSetNonBlocking(s, 1) == 0) {
+        if (PlatSocketBind(s, &at) == 1 && PlatSocketListen(s, 8) == 1 &&
+            PlatSocketSetNonBlocking(s, 1) == 1) {
             mListen = s;
             return static_cast<uint16_t>(p);
         }
@@ -56,7 +56,7 @@ bool LanTcpCarrier::Connect(const uint32_t address, const uint16_t port)
     if (s == kPlatInvalidSocket)
         return false;
     const PlatSockAddrIn to = Address(address, port);
-    if (PlatSocketConnect(s, &to) != 0 || PlatSocketSetNonBlocking(s, 1) != 0) {
+    if (PlatSocketConnect(s, &to) != 1 || PlatSocketSetNonBlocking(s, 1) != 1) {
         PlatSocketClose(s);
         return false;
     }
@@ -206,10 +206,10 @@ bool LanDiscovery::Open(const uint32_t broadcastAddress, const uint16_t broadcas
     }
     const PlatSockAddrIn any = Address(0, broadcastPort);
     const PlatSockAddrIn ephemeral = Address(0, 0);
-    if (PlatSocketSetReuseAddress(mListen, 1) != 0 || PlatSocketBind(mListen, &any) != 0 ||
-        PlatSocketSetBroadcast(mListen, 1) != 0 || PlatSocketSetNonBlocking(mListen, 1) != 0 ||
-        PlatSocketBind(mQuery, &ephemeral) != 0 || PlatSocketSetBroadcast(mQuery, 1) != 0 ||
-        PlatSocketSetNonBlocking(mQuery, 1) != 0) {
+    if (PlatSocketSetReuseAddress(mListen, 1) != 1 || PlatSocketBind(mListen, &any) != 1 ||
+        PlatSocketSetBroadcast(mListen, 1) != 1 || PlatSocketSetNonBlocking(mListen, 1) != 1 ||
+        PlatSocketBind(mQuery, &ephemeral) != 1 || PlatSocketSetBroadcast(mQuery, 1) != 1 ||
+        PlatSocketSetNonBlocking(mQuery, 1) != 1) {
         Close();
         return false;
     }
