@@ -2320,8 +2320,8 @@ void OnlineClientSeeds()
          Bytes{22, 0,    5, 14, 0,   0xEC, 3,   2, 0, 0xF2, 0xF4, 0,
                0,  0x80, 3, 0,  '1', '.',  '2', 0, 0, 0,    0,    0});
     Seed("qor_dbproxy_reply", "two-parts",
-         Bytes{14, 0, 5, 14, 0, 0xEC, 3, 2, 0, 0, 0, 0, 0, 0, 3, 0,
-               15, 0, 5, 14, 0, 0xEC, 3, 2, 0, 0xF2, 0xF4, 0, 0, 0x80, '1', 0, 0});
+         Bytes{14, 0, 5,  14, 0,    0xEC, 3, 2, 0,    0,    0, 0, 0,    0,   3, 0, 15,
+               0,  5, 14, 0,  0xEC, 3,    2, 0, 0xF2, 0xF4, 0, 0, 0x80, '1', 0, 0});
     // Profile blocks: newsletters with flags, a custom action and the birth date; an unknown record
     // between them; and a get-account reply carrying one.
     Seed("qor_profile_block", "three-records",

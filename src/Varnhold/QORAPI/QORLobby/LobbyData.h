@@ -116,8 +116,7 @@ public:
     // A staging message whose first byte the lobby does not handle, with its stamped sender.
     virtual void HandleGameMessageHook(LobbyClient* /*sender*/, const uint8_t* /*bytes*/,
                                        size_t /*size*/)
-    {
-    }
+    {}
     // The text of a join status the lobby has none for (empty: none).
     virtual GUIString GetStatusStringHook(int /*status*/) const { return GUIString(); }
 

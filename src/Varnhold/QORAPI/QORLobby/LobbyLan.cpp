@@ -359,8 +359,8 @@ LobbyGame* LanDiscovery::FindGame(const uint32_t address, const uint16_t lobbyPo
 
 void LanDiscovery::Answer(const LanDatagram& query, const PlatSockAddrIn& from)
 {
-    if (!mAdvertised || (query.HasTarget() && query.mLobbyPort != 0 &&
-                         query.mLobbyPort != mAdvertisedPort))
+    if (!mAdvertised ||
+        (query.HasTarget() && query.mLobbyPort != 0 && query.mLobbyPort != mAdvertisedPort))
         return;
     LanDatagram a;
     a.mType = query.mType == LanDatagram_Discover       ? LanDatagram_Announce
@@ -426,8 +426,8 @@ void LanDiscovery::TakeAnswer(const LanDatagram& answer, const PlatSockAddrIn& f
     }
     if (pending != nullptr) {
         const uint32_t took = Now() - pending->mSent;
-        game->mPing = static_cast<uint16_t>(took < LobbyPing_QueryingDetails ? took
-                                                                             : LobbyPing_QueryingDetails - 1);
+        game->mPing = static_cast<uint16_t>(
+            took < LobbyPing_QueryingDetails ? took : LobbyPing_QueryingDetails - 1);
         mPending.erase(mPending.begin() + (pending - mPending.data()));
         if (mPending.empty())
             Tell(LobbyEvent_GameListRefreshed);

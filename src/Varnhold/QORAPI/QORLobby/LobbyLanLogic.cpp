@@ -106,15 +106,16 @@ void LanLogic::Restart()
     LobbyConfig* const config = GetLobbyConfig();
     mDiscovery->mNoPingInProgress = config != nullptr && config->mNoPingInProgress;
     if (!mDiscovery->Open(BroadcastAddress(), LobbyGetLanBroadcastPort()))
-        ShowError(GUIString("LAN"), GUIString("The LAN port " +
-                                              std::to_string(LobbyGetLanBroadcastPort()) +
-                                              " cannot be opened."));
+        ShowError(GUIString("LAN"),
+                  GUIString("The LAN port " + std::to_string(LobbyGetLanBroadcastPort()) +
+                            " cannot be opened."));
     if (mSession->GetRole() == StagingSession::Role::Captain)
         mDiscovery->Advertise(mSession->GetGame(), mLobbyPort);
 }
 
 void LanLogic::ShowLanScreen()
 {
+    Start();
     LobbyShowLanScreen();
     Restart();
     Refresh();
@@ -310,43 +311,26 @@ bool LanLogic::HandleEvent(ComponentEvent* const event)
         ChangeDirectConnect(change->mChange, change->mGame.get());
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
 bool LanLogic::HandleControl(const int controlId, ComponentEvent* const)
 {
     switch (controlId) {
-    case LobbyControl_ShowLanScreen:
-        ShowLanScreen();
-        return true;
-    default:
-        break;
+    case LobbyControl_ShowLanScreen: ShowLanScreen(); return true;
+    default: break;
     }
     if (!LobbyOnLanScreen())
         return false;
     switch (controlId) {
-    case LobbyControl_HostGame:
-        HostGame();
-        return true;
-    case LobbyControl_LeaveGame:
-        Leave();
-        return true;
-    case LobbyControl_StartGame:
-        StartOrReady();
-        return true;
-    case LobbyControl_RefreshGameList:
-        Refresh();
-        return true;
-    case LobbyControl_AddLANName:
-        ChangeLanName();
-        return true;
-    case LobbyControl_ChangeLANBroadcast:
-        ChangeLanPort();
-        return true;
-    default:
-        return false;
+    case LobbyControl_HostGame: HostGame(); return true;
+    case LobbyControl_LeaveGame: Leave(); return true;
+    case LobbyControl_StartGame: StartOrReady(); return true;
+    case LobbyControl_RefreshGameList: Refresh(); return true;
+    case LobbyControl_AddLANName: ChangeLanName(); return true;
+    case LobbyControl_ChangeLANBroadcast: ChangeLanPort(); return true;
+    default: return false;
     }
 }
 

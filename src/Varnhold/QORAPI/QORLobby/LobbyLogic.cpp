@@ -80,7 +80,6 @@ void LobbyLogicManager::Shutdown()
     mLogics.clear();
 }
 
-
 void DialogLogic::BindDialogs(ComponentConfig* const top)
 {
     mOkCancel = LobbyBindDialog<OkCancelDialog>(top, "OkCancelDialog");

@@ -75,8 +75,7 @@ void StagingSession::Host(LobbyGame* const game, const GUIString& myName)
     Broadcast(LobbyEvent_EnteredGame);
 }
 
-void StagingSession::Join(LobbyGame* const game, const GUIString& myName,
-                          const GUIString& password)
+void StagingSession::Join(LobbyGame* const game, const GUIString& myName, const GUIString& password)
 {
     mGame = game;
     mRole = Role::Joining;
@@ -244,9 +243,7 @@ void StagingSession::CaptainFrame(const uint32_t connection, StagingFrame& frame
         SendToAllMembers(id, frame.mBody);
         CaptainDeliver(id, frame.mBody);
         break;
-    case StagingRoute_Captain:
-        CaptainDeliver(id, frame.mBody);
-        break;
+    case StagingRoute_Captain: CaptainDeliver(id, frame.mBody); break;
     case StagingRoute_Client:
         if (frame.mTarget == kStagingCaptainId) {
             CaptainDeliver(id, frame.mBody);
@@ -281,9 +278,8 @@ void StagingSession::CaptainJoinRequest(const uint32_t connection, const Staging
         status = StagingJoin_Banned;
     else if (mGame->mInProgress)
         status = StagingJoin_InProgress;
-    else if (mGame->mHasPassword &&
-             std::string(password.begin(), password.end()) !=
-                 ConfigWideToUtf8(mGame->mPassword.GetWString()))
+    else if (mGame->mHasPassword && std::string(password.begin(), password.end()) !=
+                                        ConfigWideToUtf8(mGame->mPassword.GetWString()))
         status = StagingJoin_WrongPassword;
     else if (members >= limit || mNextId == kLobbyNoClientId)
         status = StagingJoin_Full;
@@ -448,8 +444,7 @@ void StagingSession::MemberFrame(const StagingFrame& frame)
     case StagingMsg_Leave:
         Drop(0, "unexpected message " + std::to_string(body[0]) + " from the captain");
         return;
-    default:
-        DeliverGameMessage(frame.mSender, body);
+    default: DeliverGameMessage(frame.mSender, body);
     }
 }
 
@@ -660,22 +655,14 @@ bool StagingSession::IsBanned(const GUIString& name) const
 GUIString StagingSession::GetJoinStatusText() const
 {
     switch (mJoinStatus) {
-    case StagingJoin_Ok:
-        return GUIString();
-    case StagingJoin_WrongPassword:
-        return GUIString("The password is not correct.");
-    case StagingJoin_Full:
-        return GUIString("The game is full.");
-    case StagingJoin_Banned:
-        return GUIString("You have been banned from this game.");
-    case StagingJoin_InProgress:
-        return GUIString("The game is already in progress.");
-    case StagingJoin_NameTaken:
-        return GUIString("A player of that name is already in the game.");
-    case StagingJoin_NoReply:
-        return GUIString("The host did not answer.");
-    default:
-        break;
+    case StagingJoin_Ok: return GUIString();
+    case StagingJoin_WrongPassword: return GUIString("The password is not correct.");
+    case StagingJoin_Full: return GUIString("The game is full.");
+    case StagingJoin_Banned: return GUIString("You have been banned from this game.");
+    case StagingJoin_InProgress: return GUIString("The game is already in progress.");
+    case StagingJoin_NameTaken: return GUIString("A player of that name is already in the game.");
+    case StagingJoin_NoReply: return GUIString("The host did not answer.");
+    default: break;
     }
     if (!mHookStatusText.empty())
         return mHookStatusText;

@@ -155,8 +155,7 @@ TEST_F(LobbyLanTest, DiscoveryPingsAndDetails)
     gMs += 12;
     ASSERT_TRUE(Until(mHost, mGuest, [&] { return mGuest.mLan->GetNumPingsToDo() == 0; }));
     EXPECT_EQ(game->mPing, 12);
-    EXPECT_NE(std::find(mGuest.mEvents.begin(), mGuest.mEvents.end(),
-                        LobbyEvent_GameListRefreshed),
+    EXPECT_NE(std::find(mGuest.mEvents.begin(), mGuest.mEvents.end(), LobbyEvent_GameListRefreshed),
               mGuest.mEvents.end());
 
     ASSERT_TRUE(mGuest.mLan->Ping(game, true));

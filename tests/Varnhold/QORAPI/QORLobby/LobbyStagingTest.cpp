@@ -324,8 +324,7 @@ TEST(LobbyStagingTest, ForgedSendersAndLobbyMessagesFromMembersAreDropped)
     }
     // The honest frame on the same connection still goes through.
     room.Raw(1, Frame(StagingRoute_Game, 0, one, {100, 7}));
-    EXPECT_EQ(room.Member(2).mGame->mMessages,
-              (std::vector<EchoGame::Message>{{one, {100, 7}}}));
+    EXPECT_EQ(room.Member(2).mGame->mMessages, (std::vector<EchoGame::Message>{{one, {100, 7}}}));
 }
 
 TEST(LobbyStagingTest, BadFramesCloseOnlyThatMember)

@@ -25,9 +25,9 @@ LanDatagram Announce()
 
 TEST(LobbyWireTest, DatagramsRoundTrip)
 {
-    for (const LanDatagramType type : {LanDatagram_Discover, LanDatagram_Announce,
-                                       LanDatagram_DetailsQuery, LanDatagram_Details,
-                                       LanDatagram_Ping, LanDatagram_Pong}) {
+    for (const LanDatagramType type :
+         {LanDatagram_Discover, LanDatagram_Announce, LanDatagram_DetailsQuery, LanDatagram_Details,
+          LanDatagram_Ping, LanDatagram_Pong}) {
         LanDatagram d = Announce();
         d.mType = type;
         const std::vector<uint8_t> bytes = LanWriteDatagram(d);
@@ -65,7 +65,11 @@ TEST(LobbyWireTest, MalformedDatagramsAreRefused)
         {"empty name", [](auto& b) { b[16] = 0; }},
         {"name past the end", [](auto& b) { b[16] = 200; }},
         {"control character", [](auto& b) { b[17] = '\n'; }},
-        {"not UTF-8", [](auto& b) { b[17] = 0xC3; b[18] = 'x'; }},
+        {"not UTF-8",
+         [](auto& b) {
+             b[17] = 0xC3;
+             b[18] = 'x';
+         }},
         {"hook length past the end", [](auto& b) { b[b.size() - 5] = 0x40; }},
         {"trailing byte", [](auto& b) { b.push_back(0); }},
         {"too long", [](auto& b) { b.resize(kLanMaxDatagram + 1); }},
@@ -98,7 +102,9 @@ TEST(LobbyWireTest, SkillOfFiveOrMoreReadsOpen)
 
 TEST(LobbyWireTest, NamesAreCleanedAndBounded)
 {
-    EXPECT_EQ(LanCleanName(GUIString(L"a\tb\x7F" L"c")), "abc");
+    EXPECT_EQ(LanCleanName(GUIString(L"a\tb\x7F"
+                                     L"c")),
+              "abc");
     const std::string longName = LanCleanName(GUIString(std::wstring(100, L'\u00e9')));
     EXPECT_EQ(longName.size(), kLanMaxName);
     EXPECT_TRUE(LanIsValidName(longName));
