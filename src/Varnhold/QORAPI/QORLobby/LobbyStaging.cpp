@@ -119,6 +119,15 @@ void StagingSession::SendToAllMembers(const uint16_t sender, const std::vector<u
         Send(connection, StagingRoute_Game, 0, sender, body);
 }
 
+void StagingSession::TellLeft(const uint16_t clientId, const uint8_t reason)
+{
+    std::vector<uint8_t> body{StagingMsg_PlayerLeft};
+    WireWriter w(body);
+    w.U16(clientId);
+    w.U8(reason);
+    SendToAllMembers(kStagingCaptainId, body);
+}
+
 void StagingSession::Accepted(const uint32_t connection)
 {
     if (mRole != Role::Captain) {
@@ -172,11 +181,7 @@ void StagingSession::Closed(const uint32_t connection)
             mClientOf.erase(member);
             mConnectionOf.erase(id);
             RemoveClient(id, StagingLeft_Dropped);
-            std::vector<uint8_t> body{StagingMsg_PlayerLeft};
-            WireWriter w(body);
-            w.U16(id);
-            w.U8(StagingLeft_Dropped);
-            SendToAllMembers(kStagingCaptainId, body);
+            TellLeft(id, StagingLeft_Dropped);
         }
         return;
     }
@@ -226,11 +231,7 @@ void StagingSession::CaptainFrame(const uint32_t connection, StagingFrame& frame
         mClientOf.erase(connection);
         mConnectionOf.erase(id);
         RemoveClient(id, StagingLeft_Left);
-        std::vector<uint8_t> body{StagingMsg_PlayerLeft};
-        WireWriter w(body);
-        w.U16(id);
-        w.U8(StagingLeft_Left);
-        SendToAllMembers(kStagingCaptainId, body);
+        TellLeft(id, StagingLeft_Left);
         return;
     }
     if (IsLobbyType(frame.mBody)) {
@@ -608,11 +609,7 @@ void StagingSession::Kick(LobbyClient* const client, const bool ban)
     if (ban && !IsBanned(client->mName))
         mBanned.push_back(client->mName);
     const uint8_t reason = ban ? StagingLeft_Banned : StagingLeft_Kicked;
-    std::vector<uint8_t> body{StagingMsg_PlayerLeft};
-    WireWriter w(body);
-    w.U16(id);
-    w.U8(reason);
-    SendToAllMembers(kStagingCaptainId, body);
+    TellLeft(id, reason);
     const uint32_t connection = to->second;
     mCarrier->CloseConnection(connection);
     mReaders.erase(connection);
@@ -624,11 +621,7 @@ void StagingSession::Kick(LobbyClient* const client, const bool ban)
 void StagingSession::Leave()
 {
     if (mRole == Role::Captain) {
-        std::vector<uint8_t> body{StagingMsg_PlayerLeft};
-        WireWriter w(body);
-        w.U16(kStagingCaptainId);
-        w.U8(StagingLeft_Dissolved);
-        SendToAllMembers(kStagingCaptainId, body);
+        TellLeft(kStagingCaptainId, StagingLeft_Dissolved);
         for (const auto& [connection, id] : mClientOf)
             mCarrier->CloseConnection(connection);
         mGame->mIAmHost = false;

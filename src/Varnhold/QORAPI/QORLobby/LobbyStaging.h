@@ -135,6 +135,8 @@ private:
     void Send(uint32_t connection, StagingRoute route, uint16_t target, uint16_t sender,
               const std::vector<uint8_t>& body);
     void SendToAllMembers(uint16_t sender, const std::vector<uint8_t>& body);
+    // Tells every member that the client left, and why.
+    void TellLeft(uint16_t clientId, uint8_t reason);
     void Drop(uint32_t connection, const std::string& why);
     void CaptainFrame(uint32_t connection, StagingFrame& frame);
     void CaptainJoinRequest(uint32_t connection, const StagingFrame& frame);

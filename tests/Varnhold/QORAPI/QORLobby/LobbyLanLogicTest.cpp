@@ -23,19 +23,6 @@ namespace {
 const uint32_t kLoopback = htonl(0x7F000001);
 const uint32_t kLoopbackBroadcast = htonl(0x7FFFFFFF);
 
-uint16_t FreePort(int32_t kind)
-{
-    const PlatSocket s = PlatSocketOpen(kind);
-    PlatSockAddrIn at{};
-    at.mFamily = kPlatAddressFamilyIPv4;
-    at.mAddress = kLoopback;
-    PlatSocketBind(s, &at);
-    PlatSockAddrIn bound{};
-    PlatSocketGetName(s, &bound);
-    PlatSocketClose(s);
-    return ntohs(bound.mPort);
-}
-
 // The other lobby: its discovery, carrier and session, polled at every tick of the harness
 // lobby's loop, with a step the test runs at each tick until the lobby ends (or gives up).
 struct Peer
@@ -80,9 +67,9 @@ protected:
         ASSERT_NE(LobbyGetLanLogic(), nullptr);
         LobbySetCurrentUser(GUIString("tester"));
         LobbySetLanName(GUIString("Harness"));
-        mUdpPort = FreePort(kPlatSocketDatagram);
+        mUdpPort = LobbyTest::FreeLoopbackPort(kPlatSocketDatagram);
         LobbyGetUserPrefs()->mLanBroadcastPort = mUdpPort;
-        GetLobbyConfig()->mLobbyPort = FreePort(kPlatSocketStream);
+        GetLobbyConfig()->mLobbyPort = LobbyTest::FreeLoopbackPort(kPlatSocketStream);
         LobbySetNetworkAdapter(IPAddr("127.0.0.1", 0));
         ASSERT_TRUE(mPeer.mLan->Open(kLoopbackBroadcast, mUdpPort));
     }
@@ -166,34 +153,35 @@ TEST_F(LobbyLanLogicTest, JoinedGameStartsWithExitCodeOne)
 {
     SmartPtr<LobbyGame> hosted(new LobbyGame());
     hosted->mName = GUIString("Peer game");
-    const uint16_t port = mPeer.mCarrier->Listen(kLoopback, FreePort(kPlatSocketStream));
+    const uint16_t port =
+        mPeer.mCarrier->Listen(kLoopback, LobbyTest::FreeLoopbackPort(kPlatSocketStream));
     ASSERT_NE(port, 0);
     mPeer.mSession->Host(hosted.get(), GUIString("PeerHost"));
     mPeer.mLan->Advertise(hosted.get(), port);
     LanLogic* const logic = LobbyGetLanLogic();
     bool joinAsked = false;
     bool started = false;
-    const int code = Run([&] { logic->ShowLanScreen(); },
-                         [&] {
-                             if (!joinAsked) {
-                                 for (const SmartPtr<LobbyGame>& g : logic->GetDiscovery()->GetGames())
-                                     if (g->mName == GUIString("Peer game")) {
-                                         ASSERT_TRUE(logic->Join(g.get()));
-                                         joinAsked = true;
-                                     }
-                                 return;
-                             }
-                             if (GetMyLobbyGame() != nullptr && !LobbyIAmReady()) {
-                                 EXPECT_FALSE(LobbyIAmCaptain());
-                                 logic->StartOrReady();
-                             }
-                             GUIString why;
-                             if (!started && hosted->mClientList->GetNumClients() == 2 &&
-                                 hosted->CanStartGame()) {
-                                 started = true;
-                                 ASSERT_TRUE(mPeer.mSession->StartGame(why));
-                             }
-                         });
+    const int code = Run(
+        [&] { logic->ShowLanScreen(); },
+        [&] {
+            if (!joinAsked) {
+                for (const SmartPtr<LobbyGame>& g : logic->GetDiscovery()->GetGames())
+                    if (g->mName == GUIString("Peer game")) {
+                        ASSERT_TRUE(logic->Join(g.get()));
+                        joinAsked = true;
+                    }
+                return;
+            }
+            if (GetMyLobbyGame() != nullptr && !LobbyIAmReady()) {
+                EXPECT_FALSE(LobbyIAmCaptain());
+                logic->StartOrReady();
+            }
+            GUIString why;
+            if (!started && hosted->mClientList->GetNumClients() == 2 && hosted->CanStartGame()) {
+                started = true;
+                ASSERT_TRUE(mPeer.mSession->StartGame(why));
+            }
+        });
     EXPECT_EQ(code, LobbyExit_JoinGame);
     EXPECT_EQ(mPeer.mExits, std::vector<int>{LobbyExit_HostGame});
     EXPECT_NE(hosted->mClientList->FindByName(GUIString("Harness")), nullptr);
@@ -201,7 +189,7 @@ TEST_F(LobbyLanLogicTest, JoinedGameStartsWithExitCodeOne)
 
 TEST_F(LobbyLanLogicTest, NewLanPortIsStoredBroadcastAndUsed)
 {
-    const uint16_t moved = FreePort(kPlatSocketDatagram);
+    const uint16_t moved = LobbyTest::FreeLoopbackPort(kPlatSocketDatagram);
     mLobby.ScriptDialog<LanPortDialog>(100001, [moved](LanPortDialog& d) { d.mPort = moved; });
     const SmartPtr<LobbyTest::BroadcastRecorder> recorder(new LobbyTest::BroadcastRecorder());
     LanLogic* const logic = LobbyGetLanLogic();
@@ -215,9 +203,9 @@ TEST_F(LobbyLanLogicTest, NewLanPortIsStoredBroadcastAndUsed)
     EXPECT_EQ(LobbyGetLanBroadcastPort(), moved);
     EXPECT_EQ(logic->GetDiscovery()->GetBroadcastPort(), moved);
     EXPECT_TRUE(logic->GetDiscovery()->IsOpen());
-    EXPECT_NE(std::find(recorder->mTypes.begin(), recorder->mTypes.end(),
-                        LobbyEvent_LanSettingsChanged),
-              recorder->mTypes.end());
+    EXPECT_NE(
+        std::find(recorder->mTypes.begin(), recorder->mTypes.end(), LobbyEvent_LanSettingsChanged),
+        recorder->mTypes.end());
 }
 
 } // namespace

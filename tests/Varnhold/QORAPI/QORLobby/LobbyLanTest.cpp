@@ -2,6 +2,7 @@
 // other's game with its summary, details and pings (driven by the test's clock), a vanished host
 // ends as failed, and a member joins, chats, readies and starts over real TCP.
 #include "LobbyEvents.h"
+#include "LobbyHarness.h"
 #include "LobbyLan.h"
 #include "QORLobby.h"
 
@@ -15,20 +16,6 @@ namespace {
 
 const uint32_t kLoopback = htonl(0x7F000001);
 const uint32_t kLoopbackBroadcast = htonl(0x7FFFFFFF);
-
-// A port of that kind free now on loopback.
-uint16_t FreePort(int32_t kind)
-{
-    const PlatSocket s = PlatSocketOpen(kind);
-    PlatSockAddrIn at{};
-    at.mFamily = kPlatAddressFamilyIPv4;
-    at.mAddress = kLoopback;
-    PlatSocketBind(s, &at);
-    PlatSockAddrIn bound{};
-    PlatSocketGetName(s, &bound);
-    PlatSocketClose(s);
-    return ntohs(bound.mPort);
-}
 
 uint32_t gMs = 0;
 
@@ -106,14 +93,15 @@ protected:
         mSaved = LobbyGame::mGameFactory;
         LobbyGame::mGameFactory = MakeSummaryGame;
         gMs = 1000;
-        mUdpPort = FreePort(kPlatSocketDatagram);
+        mUdpPort = LobbyTest::FreeLoopbackPort(kPlatSocketDatagram);
         ASSERT_TRUE(mHost.mLan->Open(kLoopbackBroadcast, mUdpPort));
         ASSERT_TRUE(mGuest.mLan->Open(kLoopbackBroadcast, mUdpPort));
         mHostGame = new SummaryGame();
         mHostGame->mName = GUIString("Lan party");
         mHostGame->mMaxPlayers = 4;
         mHostGame->mSkillLevel = 2;
-        mLobbyPort = mHost.mCarrier->Listen(kLoopback, FreePort(kPlatSocketStream));
+        mLobbyPort =
+            mHost.mCarrier->Listen(kLoopback, LobbyTest::FreeLoopbackPort(kPlatSocketStream));
         ASSERT_NE(mLobbyPort, 0);
         mHost.mSession->Host(mHostGame.get(), GUIString("Host"));
         mHost.mLan->Advertise(mHostGame.get(), mLobbyPort);
