@@ -304,6 +304,15 @@ bool LanLogic::HandleEvent(ComponentEvent* const event)
         mDiscovery->Ping(ping->mGame.get(), ping->mQueryDetails);
         return true;
     }
+    case LobbyEvent_ClientAction: {
+        // Kick (7) and ban (2) of a member of the LAN game the local user hosts.
+        auto* const action = dynamic_cast<ClientActionEvent*>(event);
+        if (action == nullptr || (action->mAction != 2 && action->mAction != 7) ||
+            (action->mFlags & 8) == 0 || !LobbyIAmCaptain())
+            return false;
+        mSession->Kick(action->mClient.get(), action->mAction == 2);
+        return true;
+    }
     case LobbyEvent_ChangeDirectConnect: {
         auto* const change = dynamic_cast<ChangeDirectConnectEvent*>(event);
         if (change == nullptr)
