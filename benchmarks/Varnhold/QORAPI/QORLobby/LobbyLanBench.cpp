@@ -54,10 +54,13 @@ void BM_LanRefreshTo200Hosts(benchmark::State& state)
     guest->Open(kLoopbackBroadcast, port);
     for (auto _ : state) {
         guest->Refresh();
-        for (int pass = 0; pass < 100000 && guest->GetGames().size() < kHosts; ++pass) {
-            for (const SmartPtr<LanDiscovery>& h : hosts)
+        // The guest reads between the hosts' answers, as its loop would while they trickle in
+        // from other machines; 200 answers at once overflow a socket's default receive buffer.
+        for (int pass = 0; pass < 100 && guest->GetGames().size() < kHosts; ++pass) {
+            for (const SmartPtr<LanDiscovery>& h : hosts) {
                 h->Poll();
-            guest->Poll();
+                guest->Poll();
+            }
         }
         if (guest->GetGames().size() != kHosts)
             state.SkipWithError("answers lost");

@@ -261,6 +261,7 @@ void LanDiscovery::Refresh()
     LanDatagram d;
     d.mType = LanDatagram_Discover;
     d.mSequence = mRefreshSequence = mSequence++;
+    mRefreshSent = Now();
     const std::vector<uint8_t> bytes = LanWriteDatagram(d);
     const PlatSockAddrIn to = Address(mBroadcastAddress, mPort);
     PlatSocketSendTo(mQuery, bytes.data(), static_cast<int32_t>(bytes.size()), &to);
@@ -431,8 +432,11 @@ void LanDiscovery::TakeAnswer(const LanDatagram& answer, const PlatSockAddrIn& f
         mPending.erase(mPending.begin() + (pending - mPending.data()));
         if (mPending.empty())
             Tell(LobbyEvent_GameListRefreshed);
-    } else if (answer.mType == LanDatagram_Announce && game->mPing == LobbyPing_Never) {
-        Ping(game, false);
+    } else if (answer.mType == LanDatagram_Announce) {
+        // The answer to the refresh is a round trip too: it gives the first ping.
+        const uint32_t took = Now() - mRefreshSent;
+        game->mPing = static_cast<uint16_t>(
+            took < LobbyPing_QueryingDetails ? took : LobbyPing_QueryingDetails - 1);
     }
     Tell(LobbyEvent_SyncGameList);
 }

@@ -116,6 +116,7 @@ private:
     std::vector<Pending> mPending;
     uint32_t mSequence = 1;
     uint32_t mRefreshSequence = 0;
+    uint32_t mRefreshSent = 0;
 };
 
 } // namespace QORAPI

@@ -135,8 +135,9 @@ TEST_F(LobbyLanTest, DiscoveryPingsAndDetails)
     EXPECT_EQ(game->mSkillLevel, 2);
     EXPECT_EQ(game->mGameType, LobbyGameType_Lan);
 
-    // The first answer starts a ping; it reads as pinging until its answer, then milliseconds.
-    mGuest.mLan->KillPings();
+    // The answer to the refresh gives the first ping (no time passed on the test's clock); a
+    // ping reads as pinging until its answer, then as milliseconds.
+    EXPECT_EQ(game->mPing, 0);
     ASSERT_TRUE(mGuest.mLan->Ping(game, false));
     EXPECT_EQ(game->mPing, LobbyPing_Pinging);
     EXPECT_EQ(mGuest.mLan->GetNumPingsToDo(), 1);
