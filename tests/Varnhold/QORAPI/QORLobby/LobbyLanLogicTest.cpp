@@ -208,4 +208,49 @@ TEST_F(LobbyLanLogicTest, NewLanPortIsStoredBroadcastAndUsed)
         recorder->mTypes.end());
 }
 
+TEST_F(LobbyLanLogicTest, DirectConnectionsAreAddedRememberedAndRemoved)
+{
+    mLobby.ScriptDialog<DirectConnectDialog>(100001, [](DirectConnectDialog& d) {
+        d.mAddress = GUIString("127.0.0.1:4321");
+        d.mName = GUIString("Basement");
+    });
+    // A bad address is refused and nothing is stored.
+    mLobby.ScriptDialog<DirectConnectDialog>(
+        100001, [](DirectConnectDialog& d) { d.mAddress = GUIString("not an address:"); });
+    LanLogic* const logic = LobbyGetLanLogic();
+    const int code = mLobby.RunWith([&] {
+        logic->ShowLanScreen();
+        logic->ChangeDirectConnect(0, nullptr);
+        LobbyExit(LobbyExit_Leave);
+    });
+    EXPECT_EQ(code, LobbyExit_Leave);
+    ASSERT_EQ(logic->GetDirectAddresses(), std::vector<std::string>{"127.0.0.1:4321"});
+    const auto direct = [&]() -> LobbyGame* {
+        for (const SmartPtr<LobbyGame>& g : logic->GetDiscovery()->GetGames())
+            if (g->mGameType == LobbyGameType_Direct)
+                return g.get();
+        return nullptr;
+    };
+    ASSERT_NE(direct(), nullptr);
+    EXPECT_EQ(direct()->mName, GUIString("Basement"));
+    EXPECT_EQ(direct()->mAddress.GetPort(), 4321);
+    // A refresh forgets the LAN games but keeps the direct one.
+    logic->Refresh();
+    ASSERT_NE(direct(), nullptr);
+
+    // The refusal's message box.
+    mLobby.ScriptDialog<OkCancelDialog>(100001);
+    mLobby.RunWith([&] {
+        logic->ChangeDirectConnect(0, nullptr);
+        LobbyExit(LobbyExit_Leave);
+    });
+    EXPECT_EQ(logic->GetDirectAddresses().size(), 1u);
+    EXPECT_FALSE(logic->GetLastError().empty());
+    EXPECT_EQ(mLobby.ScriptsLeft(), 0u);
+
+    logic->ChangeDirectConnect(1, direct());
+    EXPECT_EQ(direct(), nullptr);
+    EXPECT_TRUE(logic->GetDirectAddresses().empty());
+}
+
 } // namespace
