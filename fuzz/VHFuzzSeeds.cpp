@@ -31,6 +31,8 @@
 #include "VHLobbyLayouts.h"
 #include "VHLobbySettings.h"
 #include "LobbyPrefs.h"
+#include "LobbyStaging.h"
+#include "LobbyWire.h"
 #include "VHOpenFormatFiles.h"
 #include "NEEngineMessages.h"
 #include "NEMessage.h"
@@ -2112,6 +2114,73 @@ void LobbyPreferencesSeeds()
     Seed("lobby_preferences", "user", picked(2, prefs.Write()));
 }
 
+// The lobby's LAN datagrams of each type, and staging frames: a member's messages to a captain
+// (first byte even) and a captain's join reply and messages to a member (odd), the reply written
+// by a real captain.
+void LobbyNetworkSeeds()
+{
+    for (uint8_t type = QORAPI::LanDatagram_Discover; type <= QORAPI::LanDatagram_Pong; ++type) {
+        QORAPI::LanDatagram d;
+        d.mType = static_cast<QORAPI::LanDatagramType>(type);
+        d.mSequence = 7;
+        d.mLobbyPort = 9090;
+        d.mSkill = 2;
+        d.mPlayers = 1;
+        d.mMaxPlayers = 8;
+        d.mName = "Hall";
+        d.mHookBytes = {1, 2, 3};
+        Seed("lobby_lan_datagram", "type-" + std::to_string(type), QORAPI::LanWriteDatagram(d));
+    }
+    const auto frame = [](uint8_t side, QORAPI::StagingRoute route, uint16_t target,
+                          uint16_t sender, const Bytes& body) {
+        QORAPI::StagingFrame f;
+        f.mRoute = route;
+        f.mTarget = target;
+        f.mSender = sender;
+        f.mBody = body;
+        Bytes bytes{side};
+        const Bytes written = QORAPI::StagingWriteFrame(f);
+        bytes.insert(bytes.end(), written.begin(), written.end());
+        return bytes;
+    };
+    Seed("lobby_staging_frame", "broadcast", frame(0, QORAPI::StagingRoute_Game, 0, 1, {100, 1}));
+    Seed("lobby_staging_frame", "to-client", frame(0, QORAPI::StagingRoute_Client, 2, 1, {100}));
+    Seed("lobby_staging_frame", "ready", frame(0, QORAPI::StagingRoute_Game, 0, 1, {5, 1}));
+    Seed("lobby_staging_frame", "leave", frame(0, QORAPI::StagingRoute_Captain, 0, 1, {6}));
+    Seed("lobby_staging_frame", "forged", frame(0, QORAPI::StagingRoute_Game, 0, 2, {100}));
+
+    // A captain admits "me" and its reply is captured.
+    class Capture : public QORAPI::StagingCarrier
+    {
+    public:
+        void SendBytes(uint32_t, const std::vector<uint8_t>& bytes) override { mLast = bytes; }
+        void CloseConnection(uint32_t) override {}
+        Bytes mLast;
+    };
+    QORAPI::SmartPtr<Capture> toCaptain(new Capture());
+    QORAPI::SmartPtr<QORAPI::StagingSession> member(new QORAPI::StagingSession(toCaptain.get()));
+    member->mBroadcast = [](int) {};
+    QORAPI::SmartPtr<QORAPI::LobbyGame> joining(new QORAPI::LobbyGame());
+    member->Join(joining.get(), QORAPI::GUIString("me"), QORAPI::GUIString());
+    QORAPI::SmartPtr<Capture> toMember(new Capture());
+    QORAPI::SmartPtr<QORAPI::StagingSession> captain(new QORAPI::StagingSession(toMember.get()));
+    captain->mBroadcast = [](int) {};
+    QORAPI::SmartPtr<QORAPI::LobbyGame> hosted(new QORAPI::LobbyGame());
+    captain->Host(hosted.get(), QORAPI::GUIString("cap"));
+    captain->Accepted(1);
+    captain->Received(1, toCaptain->mLast.data(), toCaptain->mLast.size());
+    Bytes reply{1};
+    reply.insert(reply.end(), toMember->mLast.begin(), toMember->mLast.end());
+    Seed("lobby_staging_frame", "join-reply", reply);
+    Bytes then = reply;
+    for (const Bytes& more : {frame(1, QORAPI::StagingRoute_Game, 0, 0, {3, 2, 0, 2, 'y', 'o'}),
+                              frame(1, QORAPI::StagingRoute_Game, 0, 2, {5, 1}),
+                              frame(1, QORAPI::StagingRoute_Game, 0, 0, {4, 2, 0, 1}),
+                              frame(1, QORAPI::StagingRoute_Game, 0, 0, {7})})
+        then.insert(then.end(), more.begin() + 1, more.end());
+    Seed("lobby_staging_frame", "join-reply-then-messages", then);
+}
+
 // The online library's inputs: a big file of two pieces from the data root's generator, message
 // fields of each kind written with the library's own writer (the first byte picks the order and
 // the length-field size), and values of the configuration languages.
@@ -2271,8 +2340,8 @@ void OnlineClientSeeds()
          Bytes{22, 0,    5, 14, 0,   0xEC, 3,   2, 0, 0xF2, 0xF4, 0,
                0,  0x80, 3, 0,  '1', '.',  '2', 0, 0, 0,    0,    0});
     Seed("qor_dbproxy_reply", "two-parts",
-         Bytes{14, 0, 5, 14, 0, 0xEC, 3, 2, 0, 0, 0, 0, 0, 0, 3, 0,
-               15, 0, 5, 14, 0, 0xEC, 3, 2, 0, 0xF2, 0xF4, 0, 0, 0x80, '1', 0, 0});
+         Bytes{14, 0, 5,  14, 0,    0xEC, 3, 2, 0,    0,    0, 0, 0,    0,   3, 0, 15,
+               0,  5, 14, 0,  0xEC, 3,    2, 0, 0xF2, 0xF4, 0, 0, 0x80, '1', 0, 0});
     // Profile blocks: newsletters with flags, a custom action and the birth date; an unknown record
     // between them; and a get-account reply carrying one.
     Seed("qor_profile_block", "three-records",
@@ -2367,6 +2436,7 @@ int main(int argc, char** argv)
     GUIDecoderSeeds();
     LayoutSeeds();
     LobbyPreferencesSeeds();
+    LobbyNetworkSeeds();
     ReportTargetSeeds();
     CalamitySeeds();
     ContagionSeeds();

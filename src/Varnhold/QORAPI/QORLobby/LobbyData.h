@@ -91,7 +91,34 @@ public:
     // 0 when the game may be joined.
     virtual int GetJoinStatusHook() const { return 0; }
     virtual bool CanStartGameHook() const { return true; }
+    // False refuses the start; the text then says why (shown to the captain).
     virtual bool TryStartGameHook() { return true; }
+    virtual GUIString GetTryStartErrorHook() const { return GUIString(); }
+    virtual void NotifyStartGameHook() {}
+    // The joiner's part of a join request, and the captain's verdict on it (0 admits; any other
+    // code refuses with that status).
+    virtual void GetJoinGameRequestHook(std::vector<uint8_t>& /*out*/) const {}
+    virtual int HandleJoinGameRequestHook(LobbyClient* /*joiner*/, const uint8_t* /*bytes*/,
+                                          size_t /*size*/)
+    {
+        return 0;
+    }
+    // The captain's part of a join reply, and the joiner's reading of it (false: unreadable).
+    virtual void GetJoinGameReplyHook(std::vector<uint8_t>& /*out*/) const {}
+    virtual bool HandleJoinGameReplyHook(const uint8_t* /*bytes*/, size_t /*size*/) { return true; }
+    virtual void HandlePlayerJoinedHook(LobbyClient* /*client*/) {}
+    virtual void HandlePlayerLeftHook(LobbyClient* /*client*/) {}
+    // The game list's summary and details of an advertised game.
+    virtual void WriteSummaryHook(std::vector<uint8_t>& /*out*/) const {}
+    virtual void WriteDetailsHook(std::vector<uint8_t>& /*out*/) const {}
+    virtual bool ReadSummaryHook(const uint8_t* /*bytes*/, size_t /*size*/) { return true; }
+    virtual bool ReadDetailsHook(const uint8_t* /*bytes*/, size_t /*size*/) { return true; }
+    // A staging message whose first byte the lobby does not handle, with its stamped sender.
+    virtual void HandleGameMessageHook(LobbyClient* /*sender*/, const uint8_t* /*bytes*/,
+                                       size_t /*size*/)
+    {}
+    // The text of a join status the lobby has none for (empty: none).
+    virtual GUIString GetStatusStringHook(int /*status*/) const { return GUIString(); }
 
     GUIString mName;
     GUIString mPassword;

@@ -80,27 +80,10 @@ void LobbyLogicManager::Shutdown()
     mLogics.clear();
 }
 
-namespace {
-
-// The dialog of that name in the layout when it is of the class, else a new shell.
-template <class T>
-SmartPtr<T> BindDialog(ComponentConfig* const top, const char* const name)
-{
-    T* const bound = top != nullptr ? dynamic_cast<T*>(ComponentConfigGet(top, name)) : nullptr;
-    if (bound != nullptr) {
-        // A dialog shows only while it runs.
-        bound->SetVisible(false);
-        return SmartPtr<T>(bound);
-    }
-    return SmartPtr<T>(new T());
-}
-
-} // namespace
-
 void DialogLogic::BindDialogs(ComponentConfig* const top)
 {
-    mOkCancel = BindDialog<OkCancelDialog>(top, "OkCancelDialog");
-    mStatus = BindDialog<StatusDialog>(top, "StatusDialog");
+    mOkCancel = LobbyBindDialog<OkCancelDialog>(top, "OkCancelDialog");
+    mStatus = LobbyBindDialog<StatusDialog>(top, "StatusDialog");
 }
 
 int DialogLogic::ShowOkCancel(const GUIString& title, const GUIString& text)
@@ -135,7 +118,7 @@ int DialogLogic::ShowError(const GUIString& title, const GUIString& text)
 
 void InitLogic::BindDialogs(ComponentConfig* const top)
 {
-    mAdapter = BindDialog<ChooseNetworkAdapterDialog>(top, "ChooseNetworkAdapterDialog");
+    mAdapter = LobbyBindDialog<ChooseNetworkAdapterDialog>(top, "ChooseNetworkAdapterDialog");
 }
 
 void InitLogic::Start()

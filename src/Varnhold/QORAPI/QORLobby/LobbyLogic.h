@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Component.h"
+#include "ComponentConfig.h"
 #include "GUIString.h"
 #include "RefCount.h"
 
@@ -17,6 +18,19 @@ class ComponentEvent;
 class OkCancelDialog;
 class StatusDialog;
 class ChooseNetworkAdapterDialog;
+
+// The dialog of that name in the layout when it is of the class, else a new shell.
+template <class T>
+SmartPtr<T> LobbyBindDialog(ComponentConfig* const top, const char* const name)
+{
+    T* const bound = top != nullptr ? dynamic_cast<T*>(ComponentConfigGet(top, name)) : nullptr;
+    if (bound != nullptr) {
+        // A dialog shows only while it runs.
+        bound->SetVisible(false);
+        return SmartPtr<T>(bound);
+    }
+    return SmartPtr<T>(new T());
+}
 
 // The lobby control ids of the buttons the logics handle.
 enum LobbyControlId : int32_t

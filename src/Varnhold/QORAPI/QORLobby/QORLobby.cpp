@@ -6,6 +6,7 @@
 #include "LobbyConfig.h"
 #include "LobbyDialogs.h"
 #include "LobbyEvents.h"
+#include "LobbyLanLogic.h"
 #include "LobbyLogic.h"
 #include "NEHolePunchSettings.h"
 #include "PlatPath.h"
@@ -236,6 +237,7 @@ bool QORLobbyPrv::Init(ResourceConfigTable* const table, const LobbyComponentLoa
     mInitLogic = new InitLogic();
     mLogic->AddLogic(mDialogLogic.get());
     mLogic->AddLogic(mInitLogic.get());
+    mLogic->AddLogic(new LanLogic());
 
     mContainer = gContainerFactory != nullptr ? gContainerFactory() : new LobbyContainer();
     mTop = new ContainerConfig();
@@ -718,6 +720,14 @@ LobbyClient* GetMyLobbyClient()
     return gPrv ? gPrv->mMyClient.get() : nullptr;
 }
 
+void LobbySetMyGame(LobbyGame* const game, LobbyClient* const me)
+{
+    if (!gPrv)
+        return;
+    gPrv->mMyGame = game;
+    gPrv->mMyClient = me;
+}
+
 bool LobbyIAmCaptain()
 {
     return GetMyLobbyClient() != nullptr && GetMyLobbyClient()->IsCaptain(GetMyLobbyGame());
@@ -773,6 +783,15 @@ bool LobbyPingGame(LobbyGame* const game, const bool queryDetails)
         return false;
     if (game->mInProgress && gPrv->mConfig && gPrv->mConfig->mNoPingInProgress)
         return false;
+    // With the LAN sockets open, LAN and direct games are asked on the network at once.
+    LanLogic* const lan = LobbyGetLanLogic();
+    if (lan != nullptr && lan->GetDiscovery()->IsOpen() &&
+        (game->mGameType == LobbyGameType_Lan || game->mGameType == LobbyGameType_Direct)) {
+        if (!lan->GetDiscovery()->Ping(game, queryDetails))
+            return false;
+        LobbyBroadcastEvent(new GameChangedEvent(game, LobbyChange_Modify));
+        return true;
+    }
     game->mPing = queryDetails ? LobbyPing_QueryingDetails : LobbyPing_Pinging;
     gPrv->mPings.emplace_back(game);
     LobbyBroadcastEvent(new GameChangedEvent(game, LobbyChange_Modify));
@@ -781,13 +800,19 @@ bool LobbyPingGame(LobbyGame* const game, const bool queryDetails)
 
 int LobbyGetNumPingsToDo()
 {
-    return gPrv ? static_cast<int>(gPrv->mPings.size()) : 0;
+    if (!gPrv)
+        return 0;
+    LanLogic* const lan = LobbyGetLanLogic();
+    return static_cast<int>(gPrv->mPings.size()) +
+           (lan != nullptr ? lan->GetDiscovery()->GetNumPingsToDo() : 0);
 }
 
 void LobbyKillPings(int)
 {
     if (!gPrv)
         return;
+    if (LanLogic* const lan = LobbyGetLanLogic())
+        lan->GetDiscovery()->KillPings();
     const bool any = !gPrv->mPings.empty();
     for (const SmartPtr<LobbyGame>& game : gPrv->mPings)
         game->mPing = LobbyPing_Never;

@@ -148,6 +148,9 @@ uint16_t LobbyGetLanBroadcastPort();
 LobbyGame* GetMyLobbyGame();
 LobbyPlayer* GetMyLobbyPlayer();
 LobbyClient* GetMyLobbyClient();
+// The staging logic sets the game the local user hosts or joined and its client in it (nulls
+// when it leaves).
+void LobbySetMyGame(LobbyGame* game, LobbyClient* me);
 bool LobbyIAmCaptain();
 bool LobbyIAmReady();
 LobbyServer* LobbyGetCurrentServer();

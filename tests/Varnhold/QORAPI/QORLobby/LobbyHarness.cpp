@@ -1,11 +1,13 @@
 #include "LobbyHarness.h"
 
 #include "ComponentConfig.h"
+#include "PlatSocket.h"
 #include "ResourceConfig.h"
 #include "VHLobbySettings.h"
 #include "VHOnlinePassword.h"
 #include "WindowManager.h"
 
+#include <arpa/inet.h>
 #include <fstream>
 
 namespace LobbyTest {
@@ -149,6 +151,19 @@ void LobbyHarness::Observe(QORAPI::LobbyDialog* const dialog)
         script.mFields(hold.get());
         hold->EndDialog(script.mId);
     });
+}
+
+uint16_t FreeLoopbackPort(const int32_t kind)
+{
+    const PlatSocket s = PlatSocketOpen(kind);
+    PlatSockAddrIn at{};
+    at.mFamily = kPlatAddressFamilyIPv4;
+    at.mAddress = htonl(0x7F000001);
+    PlatSocketBind(s, &at);
+    PlatSockAddrIn bound{};
+    PlatSocketGetName(s, &bound);
+    PlatSocketClose(s);
+    return ntohs(bound.mPort);
 }
 
 } // namespace LobbyTest

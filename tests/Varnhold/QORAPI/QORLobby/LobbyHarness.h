@@ -50,6 +50,10 @@ public:
     std::vector<QORAPI::SmartPtr<QORAPI::ComponentEvent>> mEvents;
 };
 
+// A port of that kind (kPlatSocketStream or kPlatSocketDatagram) free on loopback now, for the
+// network tests to choose their own.
+uint16_t FreeLoopbackPort(int32_t kind);
+
 class LobbyHarness
 {
 public:

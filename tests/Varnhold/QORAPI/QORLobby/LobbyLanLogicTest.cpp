@@ -1,0 +1,256 @@
+// The LAN logic in a running lobby on the headless harness, against a second lobby's sockets in
+// the same process, on loopback and on ports the test picks: the harness lobby hosts and starts
+// (its LobbyRun ends with 2, the member's with 1), joins another's game and is started, and
+// stores a new LAN port.
+#include "LobbyDialogs.h"
+#include "LobbyEvents.h"
+#include "LobbyHarness.h"
+#include "LobbyLanLogic.h"
+#include "LobbyConfig.h"
+#include "LobbyPrefs.h"
+#include "WindowManager.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <functional>
+
+using namespace QORAPI;
+using LobbyTest::LobbyHarness;
+
+namespace {
+
+const uint32_t kLoopback = htonl(0x7F000001);
+const uint32_t kLoopbackBroadcast = htonl(0x7FFFFFFF);
+
+// The other lobby: its discovery, carrier and session, polled at every tick of the harness
+// lobby's loop, with a step the test runs at each tick until the lobby ends (or gives up).
+struct Peer
+{
+    SmartPtr<LanDiscovery> mLan{new LanDiscovery()};
+    SmartPtr<LanTcpCarrier> mCarrier{new LanTcpCarrier()};
+    SmartPtr<StagingSession> mSession{new StagingSession(mCarrier.get())};
+    std::vector<int> mExits;
+    Peer()
+    {
+        mLan->mClock = [] { return 0u; };
+        mCarrier->SetSession(mSession.get());
+        mSession->mBroadcast = [](int) {};
+        mSession->mExit = [this](int code) { mExits.push_back(code); };
+        mSession->mLog = [](const std::string&) {};
+    }
+    ~Peer() { mCarrier->SetSession(nullptr); }
+};
+
+class TickEvent : public WindowEventBase
+{
+public:
+    explicit TickEvent(std::function<void()> step) : mStep(std::move(step)) {}
+    void Deliver() override
+    {
+        if (++mTicks > 5000) {
+            LobbyExit(99);
+            return;
+        }
+        mStep();
+    }
+    std::function<void()> mStep;
+    int mTicks = 0;
+};
+
+class LobbyLanLogicTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mLobby.Open());
+        ASSERT_NE(LobbyGetLanLogic(), nullptr);
+        LobbySetCurrentUser(GUIString("tester"));
+        LobbySetLanName(GUIString("Harness"));
+        mUdpPort = LobbyTest::FreeLoopbackPort(kPlatSocketDatagram);
+        LobbyGetUserPrefs()->mLanBroadcastPort = mUdpPort;
+        GetLobbyConfig()->mLobbyPort = LobbyTest::FreeLoopbackPort(kPlatSocketStream);
+        LobbySetNetworkAdapter(IPAddr("127.0.0.1", 0));
+        ASSERT_TRUE(mPeer.mLan->Open(kLoopbackBroadcast, mUdpPort));
+    }
+    void TearDown() override { LobbySetNetworkAdapter(IPAddr()); }
+
+    int Run(std::function<void()> first, std::function<void()> step)
+    {
+        SmartPtr<TickEvent> tick(new TickEvent([this, step] {
+            mPeer.mLan->Poll();
+            mPeer.mCarrier->Poll();
+            step();
+        }));
+        const int code = mLobby.RunWith([first, tick] {
+            GetLobbyWindow()->AddTimerEvent(tick.get());
+            first();
+        });
+        GetLobbyWindow()->RemoveTimerEvent(tick.get());
+        return code;
+    }
+
+    LobbyHarness mLobby;
+    Peer mPeer;
+    uint16_t mUdpPort = 0;
+};
+
+TEST_F(LobbyLanLogicTest, HostedGameStartsWithExitCodeTwo)
+{
+    mLobby.ScriptDialog<CreateGameDialog>(100001, [](CreateGameDialog& d) {
+        d.mGame = new LobbyGame();
+        d.mGame->mName = GUIString("Harness game");
+        d.mGame->mMaxPlayers = 4;
+    });
+    LanLogic* const logic = LobbyGetLanLogic();
+    bool asked = false;
+    bool joining = false;
+    bool startPressed = false;
+    SmartPtr<LobbyGame> joined(new LobbyGame());
+    const int code = Run(
+        [&] {
+            logic->ShowLanScreen();
+            ASSERT_TRUE(logic->HostGame());
+            EXPECT_TRUE(LobbyIAmCaptain());
+            EXPECT_EQ(GetMyLobbyGame(), logic->GetSession()->GetGame());
+        },
+        [&] {
+            if (!asked) {
+                mPeer.mLan->Refresh();
+                asked = true;
+                return;
+            }
+            if (!joining) {
+                for (const SmartPtr<LobbyGame>& g : mPeer.mLan->GetGames())
+                    if (g->mName == GUIString("Harness game")) {
+                        const PlatSockAddrIn& at = g->mAddress.GetSockAddrIn();
+                        ASSERT_TRUE(mPeer.mCarrier->Connect(at.mAddress, g->mAddress.GetPort()));
+                        mPeer.mSession->Join(joined.get(), GUIString("Peer"), GUIString());
+                        joining = true;
+                    }
+                return;
+            }
+            if (mPeer.mSession->InGame() && !mPeer.mSession->GetMe()->IsReady())
+                mPeer.mSession->SetReady(true);
+            if (GetMyLobbyGame() != nullptr &&
+                GetMyLobbyGame()->mClientList->GetNumClients() == 2 &&
+                GetMyLobbyGame()->CanStartGame() && !startPressed) {
+                startPressed = true;
+                logic->StartOrReady();
+            }
+        });
+    EXPECT_EQ(code, LobbyExit_HostGame);
+    // The start frame reaches the member after the captain's loop ended.
+    for (int i = 0; i < 1000 && mPeer.mExits.empty(); ++i) {
+        logic->Poll();
+        mPeer.mCarrier->Poll();
+    }
+    EXPECT_EQ(mPeer.mExits, std::vector<int>{LobbyExit_JoinGame});
+    EXPECT_EQ(joined->mClientList->GetNumClients(), 2);
+}
+
+TEST_F(LobbyLanLogicTest, JoinedGameStartsWithExitCodeOne)
+{
+    SmartPtr<LobbyGame> hosted(new LobbyGame());
+    hosted->mName = GUIString("Peer game");
+    const uint16_t port =
+        mPeer.mCarrier->Listen(kLoopback, LobbyTest::FreeLoopbackPort(kPlatSocketStream));
+    ASSERT_NE(port, 0);
+    mPeer.mSession->Host(hosted.get(), GUIString("PeerHost"));
+    mPeer.mLan->Advertise(hosted.get(), port);
+    LanLogic* const logic = LobbyGetLanLogic();
+    bool joinAsked = false;
+    bool started = false;
+    const int code = Run(
+        [&] { logic->ShowLanScreen(); },
+        [&] {
+            if (!joinAsked) {
+                for (const SmartPtr<LobbyGame>& g : logic->GetDiscovery()->GetGames())
+                    if (g->mName == GUIString("Peer game")) {
+                        ASSERT_TRUE(logic->Join(g.get()));
+                        joinAsked = true;
+                    }
+                return;
+            }
+            if (GetMyLobbyGame() != nullptr && !LobbyIAmReady()) {
+                EXPECT_FALSE(LobbyIAmCaptain());
+                logic->StartOrReady();
+            }
+            GUIString why;
+            if (!started && hosted->mClientList->GetNumClients() == 2 && hosted->CanStartGame()) {
+                started = true;
+                ASSERT_TRUE(mPeer.mSession->StartGame(why));
+            }
+        });
+    EXPECT_EQ(code, LobbyExit_JoinGame);
+    EXPECT_EQ(mPeer.mExits, std::vector<int>{LobbyExit_HostGame});
+    EXPECT_NE(hosted->mClientList->FindByName(GUIString("Harness")), nullptr);
+}
+
+TEST_F(LobbyLanLogicTest, NewLanPortIsStoredBroadcastAndUsed)
+{
+    const uint16_t moved = LobbyTest::FreeLoopbackPort(kPlatSocketDatagram);
+    mLobby.ScriptDialog<LanPortDialog>(100001, [moved](LanPortDialog& d) { d.mPort = moved; });
+    const SmartPtr<LobbyTest::BroadcastRecorder> recorder(new LobbyTest::BroadcastRecorder());
+    LanLogic* const logic = LobbyGetLanLogic();
+    const int code = mLobby.RunWith([&] {
+        logic->ShowLanScreen();
+        EXPECT_EQ(logic->GetDiscovery()->GetBroadcastPort(), mUdpPort);
+        logic->ChangeLanPort();
+        LobbyExit(LobbyExit_Leave);
+    });
+    EXPECT_EQ(code, LobbyExit_Leave);
+    EXPECT_EQ(LobbyGetLanBroadcastPort(), moved);
+    EXPECT_EQ(logic->GetDiscovery()->GetBroadcastPort(), moved);
+    EXPECT_TRUE(logic->GetDiscovery()->IsOpen());
+    EXPECT_NE(
+        std::find(recorder->mTypes.begin(), recorder->mTypes.end(), LobbyEvent_LanSettingsChanged),
+        recorder->mTypes.end());
+}
+
+TEST_F(LobbyLanLogicTest, DirectConnectionsAreAddedRememberedAndRemoved)
+{
+    mLobby.ScriptDialog<DirectConnectDialog>(100001, [](DirectConnectDialog& d) {
+        d.mAddress = GUIString("127.0.0.1:4321");
+        d.mName = GUIString("Basement");
+    });
+    // A bad address is refused and nothing is stored.
+    mLobby.ScriptDialog<DirectConnectDialog>(
+        100001, [](DirectConnectDialog& d) { d.mAddress = GUIString("not an address:"); });
+    LanLogic* const logic = LobbyGetLanLogic();
+    const int code = mLobby.RunWith([&] {
+        logic->ShowLanScreen();
+        logic->ChangeDirectConnect(0, nullptr);
+        LobbyExit(LobbyExit_Leave);
+    });
+    EXPECT_EQ(code, LobbyExit_Leave);
+    ASSERT_EQ(logic->GetDirectAddresses(), std::vector<std::string>{"127.0.0.1:4321"});
+    const auto direct = [&]() -> LobbyGame* {
+        for (const SmartPtr<LobbyGame>& g : logic->GetDiscovery()->GetGames())
+            if (g->mGameType == LobbyGameType_Direct)
+                return g.get();
+        return nullptr;
+    };
+    ASSERT_NE(direct(), nullptr);
+    EXPECT_EQ(direct()->mName, GUIString("Basement"));
+    EXPECT_EQ(direct()->mAddress.GetPort(), 4321);
+    // A refresh forgets the LAN games but keeps the direct one.
+    logic->Refresh();
+    ASSERT_NE(direct(), nullptr);
+
+    // The refusal's message box.
+    mLobby.ScriptDialog<OkCancelDialog>(100001);
+    mLobby.RunWith([&] {
+        logic->ChangeDirectConnect(0, nullptr);
+        LobbyExit(LobbyExit_Leave);
+    });
+    EXPECT_EQ(logic->GetDirectAddresses().size(), 1u);
+    EXPECT_FALSE(logic->GetLastError().empty());
+    EXPECT_EQ(mLobby.ScriptsLeft(), 0u);
+
+    logic->ChangeDirectConnect(1, direct());
+    EXPECT_EQ(direct(), nullptr);
+    EXPECT_TRUE(logic->GetDirectAddresses().empty());
+}
+
+} // namespace
