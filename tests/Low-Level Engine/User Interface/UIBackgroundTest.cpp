@@ -109,9 +109,12 @@ TEST_F(UIBackgroundTest, TheTableKeepsEachRowWithItsMendsAndPriorities)
     ASSERT_EQ(mRead, keseOK);
     // Sixteen rows of the kinds under test, then the backdrops of the sixteen menu screens, then
     // the game screen's two opaque panels: the unit panel (111, hidden until a unit is selected)
-    // and the lower right panel (114), then the settings screen's panel behind its pages, then
-    // the backdrops of the multiplayer and credits screens.
-    ASSERT_EQ(UIBackgroundTable::sUIBackgroundArray.size(), 37u);
+    // and the lower right panel (114), the black bands above and under the game view (109,
+    // 110), then the settings screen's panel behind its pages, then the backdrops of the
+    // multiplayer and credits screens.
+    ASSERT_EQ(UIBackgroundTable::sUIBackgroundArray.size(), 39u);
+    EXPECT_EQ(Row(34).mBackgroundID, 109);
+    EXPECT_EQ(Row(35).mBackgroundID, 110);
     for (const auto& [index, id, visible] :
          {std::tuple<size_t, int64_t, uint8_t>{32, 111, 0}, {33, 114, 1}}) {
         EXPECT_EQ(Row(index).mBackgroundID, id) << index;

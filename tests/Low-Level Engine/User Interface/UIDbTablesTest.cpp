@@ -108,7 +108,9 @@ TEST_F(UIDbTablesTest, RowsKeepTheirIndexesAndSkippedRowsAreEmptySlots)
     EXPECT_FALSE(tables.mControls.IsIndex(VHInterfaceRoot::kControlRows));
     // A label that fills its field to the last byte still reads as text.
     EXPECT_EQ(std::strlen(tables.mControls.GetRow(1)->label), 99u);
-    EXPECT_EQ(tables.mFonts.GetRow(2), nullptr); // no name
+    ASSERT_NE(tables.mFonts.GetRow(2), nullptr); // the status box's small face
+    EXPECT_STREQ(tables.mFonts.GetRow(2)->mFontName, "small");
+    EXPECT_EQ(tables.mFonts.GetRow(4), nullptr); // no name
     ASSERT_NE(tables.mFonts.GetRow(3), nullptr);
     EXPECT_STREQ(tables.mFonts.GetRow(3)->mFontName, "title");
     EXPECT_EQ(tables.mFonts.GetRow(3)->mBold, 1);

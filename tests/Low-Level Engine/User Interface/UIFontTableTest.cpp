@@ -40,7 +40,9 @@ TEST_F(UIFontTableTest, RowsTakeTheirFaceFromTheTextsAndTheirStyleBits)
 {
     ASSERT_EQ(mRead, keseOK);
     ASSERT_EQ(UIFontTable::sFontTable.size(), VHInterfaceRoot::kCountFontRow + 1);
-    EXPECT_EQ(UIFontTable::GetRow(2), nullptr);
+    // Row 2 is the status box's small face.
+    ASSERT_NE(UIFontTable::GetRow(VHInterfaceRoot::kStatusValueFont), nullptr);
+    EXPECT_EQ(UIFontTable::GetRow(VHInterfaceRoot::kStatusValueFont)->mSize, 11u);
     // The rows without a name up to the count's face are none.
     EXPECT_EQ(UIFontTable::GetRow(4), nullptr);
     EXPECT_EQ(UIFontTable::GetRow(VHInterfaceRoot::kCountFontRow - 1), nullptr);
@@ -100,7 +102,7 @@ TEST_F(UIFontTableTest, EveryRequestForOneFontGetsTheSameObject)
     other->Dereference();
     // The cache still holds each until DeleteAll.
     EXPECT_EQ(first->GetReferenceCount(), 1);
-    EXPECT_EQ(UIFontTable::GetFont(2), nullptr);
+    EXPECT_EQ(UIFontTable::GetFont(4), nullptr);
 }
 
 TEST_F(UIFontTableTest, TheClosestFontOfAPixelHeight)
@@ -114,7 +116,7 @@ TEST_F(UIFontTableTest, TheClosestFontOfAPixelHeight)
         EXPECT_TRUE(font->GetFace() == "Arial");
         font->Dereference();
     }
-    EXPECT_EQ(UIFontTable::CreateClosestFont(2, 24), nullptr);
+    EXPECT_EQ(UIFontTable::CreateClosestFont(4, 24), nullptr);
     EXPECT_EQ(UIFontTable::CreateClosestFont(99, 24), nullptr);
 }
 
