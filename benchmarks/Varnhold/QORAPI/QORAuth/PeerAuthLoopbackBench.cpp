@@ -1,5 +1,5 @@
 // One peer authentication over loopback against the built lobby server's database proxy (started
-// on port 0 with the committed configuration and stopped by its process id): a connect and the
+// on ports 0 with the committed configuration and stopped by its process id): a connect and the
 // whole handshake of auth type 2 with alice's certificate, beside the baseline of a connect and
 // one plain request and reply of the same proxy on a fresh socket.
 #include <benchmark/benchmark.h>
@@ -25,8 +25,9 @@ VHLobbyTest::LobbyServerProcess& Server()
 {
     static VHLobbyTest::LobbyServerProcess* const server = [] {
         auto* process = new VHLobbyTest::LobbyServerProcess(
-            {"--config", kKeys + "/../vhlobbyserver.cfg", "--http", "0", "--directory", "0",
-             "--firewall", "0", "--authentication", "0", "--dbproxy", "0", "--ping-sockets", "0"});
+            {"--config", kKeys + "/../vhlobbyserver.cfg", "--common", "0", "--http", "0",
+             "--directory", "0", "--firewall", "0", "--authentication", "0", "--dbproxy", "0",
+             "--routing", "0", "--ping-sockets", "0"});
         if (!process->WaitReady())
             std::abort();
         return process;

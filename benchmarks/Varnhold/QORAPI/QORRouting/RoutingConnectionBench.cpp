@@ -12,6 +12,7 @@
 
 #include "AuthSession.h"
 #include "QORAPICore.h"
+#include "../QORBenchCore.h"
 #include "ReadBuffer.h"
 #include "RoutingConnection.h"
 #include "RoutingGroupRequests.h"
@@ -30,16 +31,7 @@ public:
     int64_t mCount = 0;
 };
 
-QORAPICoreEx& Core()
-{
-    static QORAPICoreEx* core = [] {
-        auto* made = new QORAPICoreEx;
-        made->SetDoSocketAndTimerThreads(false);
-        made->Startup();
-        return made;
-    }();
-    return *core;
-}
+using QORBench::Core;
 
 std::vector<ConstSmartPtr<ByteBuffer>> Notifications()
 {

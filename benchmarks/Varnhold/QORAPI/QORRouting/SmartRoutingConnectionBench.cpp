@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "QORAPICore.h"
+#include "../QORBenchCore.h"
 #include "RoutingGroupRequests.h"
 #include "RoutingNotifications.h"
 #include "SmartRoutingConnection.h"
@@ -24,16 +25,7 @@ namespace {
 constexpr int kClients = 1000;
 constexpr int kRooms = 100;
 
-QORAPICoreEx& Core()
-{
-    static QORAPICoreEx* core = [] {
-        auto* made = new QORAPICoreEx;
-        made->SetDoSocketAndTimerThreads(false);
-        made->Startup();
-        return made;
-    }();
-    return *core;
-}
+using QORBench::Core;
 
 std::wstring Name(int i)
 {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "QORAPICore.h"
+#include "../QORBenchCore.h"
 #include "SocketOps.h"
 #include "SocketThread.h"
 
@@ -60,9 +61,11 @@ Connections& Pending()
 
 void BM_SocketThreadPass(benchmark::State& state)
 {
-    QORAPICoreEx core;
-    core.SetDoSocketAndTimerThreads(false);
-    core.Startup();
+    // The program's one core: the library routes every operation to the core made last, so a
+    // core of this figure's own would take the other figures' operations away from theirs.
+    QORAPICoreEx& core = QORBench::Core();
+    auto* const thread = static_cast<SocketThreadSimple*>(core.GetSocketThread());
+    const size_t before = thread->GetOpCount();
     std::vector<SmartPtr<RecvMsgOp>> ops;
     for (const SmartPtr<AsyncSocket>& client : Pending().mClients) {
         SmartPtr<RecvMsgOp> op(new RecvMsgOp(client.get()));
@@ -70,13 +73,14 @@ void BM_SocketThreadPass(benchmark::State& state)
         ops.push_back(op);
     }
     core.Pump(0, 0);
-    auto* const thread = static_cast<SocketThreadSimple*>(core.GetSocketThread());
-    if (thread->GetOpCount() != static_cast<size_t>(kPending))
+    if (thread->GetOpCount() != before + static_cast<size_t>(kPending))
         state.SkipWithError("the receive ops are not pending");
     for (auto _ : state)
         thread->Pump(0);
     state.SetItemsProcessed(state.iterations() * kPending);
-    core.Shutdown();
+    for (const SmartPtr<RecvMsgOp>& op : ops)
+        op->Kill(false);
+    core.Pump(0, 0);
 }
 BENCHMARK(BM_SocketThreadPass);
 
