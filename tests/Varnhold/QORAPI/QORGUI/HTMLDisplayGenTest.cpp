@@ -1,0 +1,195 @@
+#include "HTMLDisplayGen.h"
+
+#include "ContextWindow.h"
+#include "HTMLParser.h"
+#include "SegmentScene.h"
+#include "TableElement.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace QORAPI {
+namespace {
+
+// The box font as every face (a character is half the em height wide), a default window for
+// the generator's fonts, and pages generated without the body's margins.
+struct GenScene
+{
+    GenScene() { HTMLDisplayGen::SetGlobalDefaultFontFace("Box"); }
+    ~GenScene() { HTMLDisplayGen::SetGlobalDefaultFontFace("Times New Roman"); }
+
+    SmartPtr<MultiLineElement> Generate(const std::wstring& html)
+    {
+        HTMLParser parser;
+        parser.ParseFromText(html);
+        const SmartPtr<MultiLineElement> flow(new MultiLineElement());
+        HTMLDisplayGen gen;
+        gen.Generate(parser.mDocument.get(), flow.get(), nullptr);
+        return flow;
+    }
+    // The kinds of the flow's segments in order, glued groups in brackets, texts quoted.
+    std::string Kinds(const std::wstring& html)
+    {
+        const SmartPtr<MultiLineElement> flow = Generate(html);
+        std::string out;
+        for (const SegmentInfo& info : flow->mSegmentList)
+            Describe(out, info.mSegment.get(), info.mFlags);
+        return out;
+    }
+    static void Describe(std::string& out, LineSegment* const s, const int flags)
+    {
+        if (!out.empty() && out.back() != '[')
+            out += ' ';
+        if (auto* const line = dynamic_cast<LineElement*>(s)) {
+            out += '[';
+            for (const SmartPtr<LineSegment>& child : line->mSegments)
+                Describe(out, child.get(), 0);
+            out += ']';
+        } else if (auto* const text = dynamic_cast<TextLineSegment*>(s)) {
+            if (dynamic_cast<TextLinkLineSegment*>(s) != nullptr)
+                out += "link";
+            out += '"' + text->mText.GetString() + '"';
+            if (text->mFont && (text->mFont->GetDescriptor().mStyle & 1) != 0)
+                out += "b";
+        } else if (auto* const br = dynamic_cast<LineBreakSegment*>(s)) {
+            out += "br" + std::to_string(br->mHeight);
+        } else if (auto* const m = dynamic_cast<MarginLineSegment*>(s)) {
+            out += "margin" + std::to_string(m->mLeftIndent);
+        } else if (auto* const a = dynamic_cast<AlignLineSegment*>(s)) {
+            out += "align" + std::to_string(a->mAlign);
+        } else {
+            out += SegmentKindName(s);
+        }
+        if (flags != 0)
+            out += "/" + std::to_string(flags);
+    }
+
+    FakePlat mPlat;
+    ContextTree mTree;
+};
+
+struct KindCase
+{
+    const wchar_t* html;
+    std::string kinds;
+};
+
+TEST(HTMLDisplayGen, TextParagraphsBreaksAndGluingMakeTheirSegments)
+{
+    // The default margins: 10 each side, 15 above and below.
+    const std::string body = "margin10 br15/8 ";
+    const std::string end = " br15/12";
+    const KindCase cases[] = {
+        {L"", ""},
+        {L"<body>a <b>b</b>c d</body>", body + "\"a \" [\"b\"b \"c \"] \"d\"" + end},
+        {L"<body>x<p>y</p><p>z</body>", body + "\"x\" br20/12 \"y\" br20/12 \"z\"" + end},
+        {L"<body>x<br><br>y</body>", body + "\"x\" br0/8 br20/8 \"y\"" + end},
+        {L"<body><pre>a  b\tc\nd</pre></body>", body + "\"a  b c\"/8 \"d\" br20/12" + end},
+        {L"<body><h1 align=center>T</h1>x</body>",
+         body + "align1/4 \"T\"b align0/4 br20/8 \"x\"" + end},
+        {L"<body><ul><li>a<li>b</ul></body>",
+         body + "margin50/4 [bullet \"a\"] br0/8 [bullet \"b\"] margin10/4 br20/8" + end},
+        {L"<body><a name=x></a>t</body>", body + "anchor \"t\"" + end},
+        {L"<body><a href=u>go</a> on</body>", body + "link\"go\" \" on\"" + end},
+        {L"<body bottommargin=5>x</body>", body + "\"x\" br5/12"},
+        {L"x", body + "\"x\""},
+    };
+    for (const KindCase& c : cases) {
+        SCOPED_TRACE(std::string(c.kinds));
+        GenScene scene;
+        EXPECT_EQ(scene.Kinds(c.html), c.kinds);
+    }
+}
+
+TEST(HTMLDisplayGen, FontSizesFollowTheIndexAndPitch)
+{
+    struct SizeCase
+    {
+        int index, html;
+        bool fixed;
+        int points;
+    };
+    const SizeCase cases[] = {{2, 3, false, 12}, {2, 3, true, 10}, {4, 7, false, 48},
+                              {2, 6, false, 24}, {0, 1, true, 4},  {9, 99, false, 48}};
+    for (const SizeCase& c : cases)
+        EXPECT_EQ(HTMLDisplayGen::PointSize(c.index, c.html, c.fixed), c.points);
+}
+
+TEST(HTMLDisplayGen, ATableMakesOneRowOfCellsThatIgnoreTheFontAroundIt)
+{
+    GenScene scene;
+    const SmartPtr<MultiLineElement> flow =
+        scene.Generate(L"<body><font size=7><table><tr><td>a<td>b</table></font></body>");
+    TableElement* table = nullptr;
+    for (const SegmentInfo& info : flow->mSegmentList)
+        if (auto* const t = dynamic_cast<TableElement*>(info.mSegment.get()))
+            table = t;
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->mRows.size(), 1u);
+    ASSERT_EQ(table->mColumns.size(), 2u);
+    for (int col = 0; col < 2; ++col) {
+        MultiLineElement* const cell = table->GetCellAt(0, col);
+        ASSERT_EQ(cell->mSegmentList.size(), 1u);
+        auto* const text =
+            dynamic_cast<TextLineSegment*>(cell->mSegmentList.front().mSegment.get());
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->mText.GetString(), col == 0 ? "a" : "b");
+        EXPECT_EQ(text->mFont->GetDescriptor().mSize, 12);
+    }
+}
+
+TEST(HTMLDisplayGen, DeepTableNestingStopsAndTheRestFlowsIntoTheInnermostCell)
+{
+    GenScene scene;
+    std::wstring html = L"<body>";
+    for (int i = 0; i < 3000; ++i)
+        html += L"<table><tr><td>";
+    html += L"deep</body>";
+    const SmartPtr<MultiLineElement> flow = scene.Generate(html);
+    int depth = 0;
+    MultiLineElement* cell = flow.get();
+    for (;;) {
+        TableElement* table = nullptr;
+        for (const SegmentInfo& info : cell->mSegmentList)
+            if (auto* const t = dynamic_cast<TableElement*>(info.mSegment.get()))
+                table = t;
+        if (table == nullptr)
+            break;
+        ++depth;
+        cell = table->GetCellAt(0, 0);
+        ASSERT_NE(cell, nullptr);
+    }
+    // A BODY end inside the cells leaves the tables unplaced; a page that closes them places
+    // them. Either way nothing recursed without bound.
+    EXPECT_LE(depth, HTMLDisplayGen::kMaxTableDepth);
+    std::wstring closed = L"<body>";
+    for (int i = 0; i < 40; ++i)
+        closed += L"<table><tr><td>";
+    closed += L"deep";
+    for (int i = 0; i < 40; ++i)
+        closed += L"</td></tr></table>";
+    closed += L"</body>";
+    const SmartPtr<MultiLineElement> placed = scene.Generate(closed);
+    depth = 0;
+    cell = placed.get();
+    for (;;) {
+        TableElement* table = nullptr;
+        for (const SegmentInfo& info : cell->mSegmentList)
+            if (auto* const t = dynamic_cast<TableElement*>(info.mSegment.get()))
+                table = t;
+        if (table == nullptr)
+            break;
+        ++depth;
+        cell = table->GetCellAt(0, 0);
+        ASSERT_NE(cell, nullptr);
+    }
+    EXPECT_EQ(depth, HTMLDisplayGen::kMaxTableDepth);
+    ASSERT_FALSE(cell->mSegmentList.empty());
+    SegmentContextGuard::Number(placed.get());
+    placed->SetMaxWidth(600);
+    EXPECT_GT(placed->GetHeight(), 0);
+}
+
+} // namespace
+} // namespace QORAPI
