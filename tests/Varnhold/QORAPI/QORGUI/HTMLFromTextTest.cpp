@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include "VHGUIFixtures.h"
+
 #include <filesystem>
-#include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 namespace QORAPI {
 namespace {
@@ -71,32 +73,39 @@ TEST(HTMLFromText, PlainTextBecomesRunsBreaksAndLinks)
     }
 }
 
-struct FileScene
+// The GUI fixtures written into a folder of their own.
+struct FixtureScene
 {
-    FileScene() : mDir(std::filesystem::temp_directory_path() / "vh-html-from-text")
+    FixtureScene()
+        : mFolder((std::filesystem::temp_directory_path() /
+                   ("VHQORGUI_fromtext_" + std::to_string(getpid())))
+                      .string())
     {
-        std::filesystem::create_directories(mDir);
+        std::string error;
+        EXPECT_TRUE(VHGUIFixtures::WriteGUIFixtures(mFolder, error)) << error;
     }
-    ~FileScene() { std::filesystem::remove_all(mDir); }
-    std::string Write(const char* name, const std::string& bytes) const
-    {
-        const std::string path = (mDir / name).string();
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-    std::filesystem::path mDir;
+    ~FixtureScene() { std::filesystem::remove_all(mFolder); }
+    std::string Path(const char* name) const { return mFolder + "/" + name; }
+
+    std::string mFolder;
 };
+
+const std::string kSystemTail =
+    "\"Welcome to the lobby.\" br \"News at \" a(HTTP://www.varnhold.example) "
+    "\"www.varnhold.example\" /a \". Mail \" a(mailto:help@varnhold.example) "
+    "\"mailto:help@varnhold.example\" /a br \"and \" a(http://status.varnhold.example/now) "
+    "\"http://status.varnhold.example/now\" /a \", too.\" br";
 
 TEST(HTMLFromText, FilesAreDetectedAsHTMLOrReadAsText)
 {
-    FileScene files;
-    const std::string html = files.Write("a.htm", "<b>x</b>");
-    const std::string text = files.Write("a.txt", "#hi www.q.r\r\nbye");
+    FixtureScene files;
+    const std::string html = files.Path("motd-game.htm");
+    const std::string text = files.Path("motd-system.txt");
     const TextCase cases[] = {
-        {html.c_str(), 6, "b \"x\" /b"},
+        {html.c_str(), 6, "body b \"Patch 1.1\" /b \" is out.\" /body \"\n\""},
         // A file read as text turns CR LF into LF.
-        {text.c_str(), 14, "\"hi \" a(HTTP://www.q.r) \"www.q.r\" /a br \"bye\""},
-        {text.c_str(), 6, "\"#hi \" a(HTTP://www.q.r) \"www.q.r\" /a br \"bye\""},
+        {text.c_str(), 14, kSystemTail},
+        {text.c_str(), 6, "\"#" + kSystemTail.substr(1)},
         {"/nonexistent/vh-missing.txt", 2, "null"},
         {"", 2, "null"},
     };
@@ -109,13 +118,13 @@ TEST(HTMLFromText, FilesAreDetectedAsHTMLOrReadAsText)
 
 TEST(HTMLDocumentGen, TheMessageTemplateMakesOneBodyHoldingBothMessages)
 {
+    FixtureScene files;
     HTMLDocumentGen gen;
-    EXPECT_TRUE(gen.AddDocParam(GUIString("System: see www.sys.example."), 4));
-    EXPECT_TRUE(gen.AddDocParam(GUIString("<body bgcolor=red><b>game</b></body>"), 4));
+    EXPECT_TRUE(gen.AddDocParam(GUIString(files.Path("motd-system.txt")), 14));
+    EXPECT_TRUE(gen.AddDocParam(GUIString(files.Path("motd-game.htm")), 14));
     gen.printf(GUIString("<body>%1%<br><br>%2%</body>"));
     EXPECT_EQ(Describe(gen.GetDocument()),
-              "body \"System: see \" a(HTTP://www.sys.example) \"www.sys.example\" /a \".\" br br "
-              "b \"game\" /b /body");
+              "body " + kSystemTail + " br br b \"Patch 1.1\" /b \" is out.\" /body");
 }
 
 TEST(HTMLDocumentGen, TemplatesInsertParametersPercentSignsAndNothingForBadNumbers)
