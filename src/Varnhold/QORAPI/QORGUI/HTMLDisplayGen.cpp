@@ -3,6 +3,10 @@
 #include "ComponentLineSegment.h"
 #include "Font.h"
 #include "ImageLineSegment.h"
+#include "ListArea.h"
+#include "MSButton.h"
+#include "MSComboBox.h"
+#include "MSInputBox.h"
 #include "Table.h"
 #include "TableElement.h"
 #include "Window.h"
@@ -401,8 +405,92 @@ void HTMLDisplayGen::HandleTag(HTMLTag* const tag)
     case HTMLTagType_TableHeader: HandleTableData(static_cast<HTMLTableDataTag*>(tag)); break;
     case HTMLTagType_Small: HandleModifyFont(tag, nullptr, 2, -1, GetIsFontMonospace()); break;
     case HTMLTagType_Big: HandleModifyFont(tag, nullptr, 4, -1, GetIsFontMonospace()); break;
+    case HTMLTagType_Input:
+    case HTMLTagType_Select: HandleInput(static_cast<HTMLInputTag*>(tag)); break;
+    case HTMLTagType_Option: HandleOption(tag); break;
     default: (void)end; break;
     }
+}
+
+// Form controls.
+
+void HTMLDisplayGen::ShowComponent(Component* const component)
+{
+    AddDisplaySegment(SmartPtr<LineSegment>(new ComponentLineSegment(component)).get(), 0);
+    mAtWordBreak = false;
+    mLastWasSpace = false;
+}
+
+void HTMLDisplayGen::HandleInput(HTMLInputTag* const tag)
+{
+    if (IsEnd(tag)) {
+        if (mSelectBox) {
+            const SmartPtr<MSComboBox> box = mSelectBox;
+            mSelectBox = nullptr;
+            ShowComponent(box.get());
+        }
+        return;
+    }
+    const SmartPtr<Font> font =
+        mWindow != nullptr ? mWindow->GetFont(FontDescriptor("Tahoma", 0, 10)) : nullptr;
+    switch (tag->mInputType) {
+    case HTMLInputType_Button:
+    case HTMLInputType_Submit:
+    case HTMLInputType_Reset: {
+        const SmartPtr<MSButton> button(new MSButton(tag->mValue));
+        button->SetFont(font.get());
+        button->SetDesiredSize(0, 0);
+        ShowComponent(button.get());
+        break;
+    }
+    case HTMLInputType_Select: {
+        mSelectBox = SmartPtr<MSComboBox>(new MSComboBox());
+        mSelectBox->SetSize(50, 22);
+        break;
+    }
+    case HTMLInputType_Password:
+    case HTMLInputType_Text: {
+        const SmartPtr<MSInputBox> box(new MSInputBox());
+        box->SetFont(font.get());
+        if (tag->mInputType == HTMLInputType_Password)
+            box->SetPasswordChar('*');
+        else if (tag->mReadOnly)
+            box->SetComponentFlags(kComponentWantFocus, false);
+        box->SetSize(6 * tag->mSize + 24, 22);
+        box->SetMaxChars(tag->mMaxLength);
+        box->SetText(tag->mValue, false);
+        ShowComponent(box.get());
+        break;
+    }
+    default: break;
+    }
+}
+
+void HTMLDisplayGen::HandleOption(HTMLTag* const tag)
+{
+    if (IsEnd(tag) || !mSelectBox)
+        return;
+    std::wstring text;
+    bool space = true;
+    while (mCurTag != mBodyEnd && mCurTag != mTagListEnd && (*mCurTag)->mType == HTMLTagType_Text) {
+        const std::wstring run = static_cast<HTMLTextTag*>(mCurTag->get())->mText.GetWString();
+        for (const wchar_t c : run) {
+            if (IsSpace(static_cast<uint32_t>(c))) {
+                if (!space)
+                    text.push_back(L' ');
+                space = true;
+            } else {
+                text.push_back(c);
+                space = false;
+            }
+        }
+        ++mCurTag;
+    }
+    if (mCurTag != mBodyEnd && mCurTag != mTagListEnd && (*mCurTag)->mType == HTMLTagType_Option &&
+        IsEnd(mCurTag->get()))
+        ++mCurTag;
+    mSelectBox->AddString(GUIString(text), -1);
+    mSelectBox->SetSize(mSelectBox->mListArea->mScrollWidth + 20, mSelectBox->GetHeight());
 }
 
 void HTMLDisplayGen::HandleModifyFontStyle(HTMLTag* const tag, const int styleBits)

@@ -15,7 +15,9 @@
 
 namespace QORAPI {
 
+class Component;
 class Font;
+class MSComboBox;
 class Table;
 class TableElement;
 class Window;
@@ -99,6 +101,9 @@ private:
     void HandleTable(HTMLTableTag* tag);
     void HandleTableRow(HTMLTableRowTag* tag);
     void HandleTableData(HTMLTableDataTag* tag);
+    void HandleInput(HTMLInputTag* tag);
+    void HandleOption(HTMLTag* tag);
+    void ShowComponent(Component* component);
     void HandleModifyFontStyle(HTMLTag* tag, int styleBits);
     void HandleModifyFont(HTMLTag* tag, const char* face, int size, int color, bool fixed);
     // Glues the start of a text to the word before it; returns where the rest begins.
@@ -121,6 +126,7 @@ private:
     bool mInPre = false;
     int32_t mPreDepth = 0;
     bool mInParagraph = false;
+    SmartPtr<MSComboBox> mSelectBox;
     SmartPtr<TableElement> mTableElement;
     HTMLAlign mTableAlign = HTMLAlign_None;
     bool mDone = false;

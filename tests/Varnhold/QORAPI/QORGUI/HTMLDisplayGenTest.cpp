@@ -1,6 +1,10 @@
 #include "HTMLDisplayGen.h"
 
+#include "ComponentLineSegment.h"
 #include "ContextWindow.h"
+#include "MSButton.h"
+#include "MSComboBox.h"
+#include "MSInputBox.h"
 #include "HTMLParser.h"
 #include "SegmentScene.h"
 #include "TableElement.h"
@@ -189,6 +193,47 @@ TEST(HTMLDisplayGen, DeepTableNestingStopsAndTheRestFlowsIntoTheInnermostCell)
     SegmentContextGuard::Number(placed.get());
     placed->SetMaxWidth(600);
     EXPECT_GT(placed->GetHeight(), 0);
+}
+
+// The components the flow shows, in order, glued groups included.
+void Components(LineSegment* const s, std::vector<Component*>& out)
+{
+    if (auto* const c = dynamic_cast<ComponentLineSegment*>(s))
+        out.push_back(c->mComponent.get());
+    if (auto* const line = dynamic_cast<LineElement*>(s))
+        for (const SmartPtr<LineSegment>& child : line->mSegments)
+            Components(child.get(), out);
+}
+
+TEST(HTMLDisplayGen, FormInputsBecomeLiveControlsOfTheirSizes)
+{
+    GenScene scene;
+    const SmartPtr<MultiLineElement> flow =
+        scene.Generate(L"<body><input type=text size=10 value=v maxlength=5><input type=password>"
+                       L"<input type=text readonly><input type=submit value=Go><input type=hidden>"
+                       L"<select><option> one  two <option>three</option></select></body>");
+    std::vector<Component*> controls;
+    for (const SegmentInfo& info : flow->mSegmentList)
+        Components(info.mSegment.get(), controls);
+    ASSERT_EQ(controls.size(), 5u);
+    auto* const text = dynamic_cast<MSInputBox*>(controls[0]);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetWidth(), 6 * 10 + 24);
+    EXPECT_EQ(text->GetHeight(), 22);
+    EXPECT_EQ(text->mMaxChars, 5);
+    EXPECT_EQ(text->GetText().GetString(), "v");
+    auto* const password = dynamic_cast<MSInputBox*>(controls[1]);
+    ASSERT_NE(password, nullptr);
+    EXPECT_EQ(password->GetWidth(), 6 * 20 + 24) << "an INPUT is 20 characters unless told";
+    EXPECT_TRUE(password->HasComponentFlags(kComponentWantFocus));
+    auto* const readOnly = dynamic_cast<MSInputBox*>(controls[2]);
+    ASSERT_NE(readOnly, nullptr);
+    EXPECT_FALSE(readOnly->HasComponentFlags(kComponentWantFocus));
+    EXPECT_NE(dynamic_cast<MSButton*>(controls[3]), nullptr);
+    auto* const select = dynamic_cast<MSComboBox*>(controls[4]);
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->GetHeight(), 22);
+    EXPECT_EQ(select->mListArea->mScrollWidth + 20, select->GetWidth());
 }
 
 } // namespace
