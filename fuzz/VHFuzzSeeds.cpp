@@ -2254,8 +2254,8 @@ void OnlineClientSeeds()
          Bytes{22, 0,    5, 14, 0,   0xEC, 3,   2, 0, 0xF2, 0xF4, 0,
                0,  0x80, 3, 0,  '1', '.',  '2', 0, 0, 0,    0,    0});
     Seed("qor_dbproxy_reply", "two-parts",
-         Bytes{14, 0, 5, 14, 0, 0xEC, 3, 2, 0, 0, 0, 0, 0, 0, 3, 0,
-               15, 0, 5, 14, 0, 0xEC, 3, 2, 0, 0xF2, 0xF4, 0, 0, 0x80, '1', 0, 0});
+         Bytes{14, 0, 5,  14, 0,    0xEC, 3, 2, 0,    0,    0, 0, 0,    0,   3, 0, 15,
+               0,  5, 14, 0,  0xEC, 3,    2, 0, 0xF2, 0xF4, 0, 0, 0x80, '1', 0, 0});
     // Profile blocks: newsletters with flags, a custom action and the birth date; an unknown record
     // between them; and a get-account reply carrying one.
     Seed("qor_profile_block", "three-records",
@@ -2326,7 +2326,8 @@ void HTMLFromTextSeeds()
         Seed("html_from_text", name, Bytes(text.begin(), text.end()));
     };
     seed("motd", std::string("\x0e<body>%1%<br><br>%2%</body>\0#see www.a.example. and "
-                             "mailto:x@y\r\nnext http://b.example/c, done", 94));
+                             "mailto:x@y\r\nnext http://b.example/c, done",
+                             94));
     seed("percent", std::string("\x00a%%b%1%%x%%9\0text", 18));
     seed("html", std::string("\x04%1%\0<b>bold</b> www.c.example", 30));
 }

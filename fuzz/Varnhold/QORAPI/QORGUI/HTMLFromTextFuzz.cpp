@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1 || size > 16384)
         return 0;
-    const int flags = data[0] & (HTMLFromTextFlag_HTML | HTMLFromTextFlag_Detect |
-                                 HTMLFromTextFlag_SkipFirst);
+    const int flags =
+        data[0] & (HTMLFromTextFlag_HTML | HTMLFromTextFlag_Detect | HTMLFromTextFlag_SkipFirst);
     std::wstring format;
     std::wstring content;
     size_t i = 1;

@@ -884,13 +884,8 @@ void HTMLDisplayGen::HandleTable(HTMLTableTag* const tag)
         --mIgnoredTables;
         return;
     }
-    if (!mInTable) {
-        if (mIsCellGen) {
-            --mCurTag;
-            mDone = true;
-        }
+    if (OutsideOwnTable())
         return;
-    }
     mInTable = false;
     const SmartPtr<TableElement> table = mTableElement;
     mTableElement = nullptr;
@@ -910,17 +905,23 @@ void HTMLDisplayGen::HandleTable(HTMLTableTag* const tag)
     }
 }
 
+bool HTMLDisplayGen::OutsideOwnTable()
+{
+    if (mInTable)
+        return false;
+    // A row or cell tag of an ignored table flows on; one of the enclosing table ends this
+    // cell, and the generator of that table handles the tag next.
+    if (mIgnoredTables == 0 && mIsCellGen) {
+        --mCurTag;
+        mDone = true;
+    }
+    return true;
+}
+
 void HTMLDisplayGen::HandleTableRow(HTMLTableRowTag* const tag)
 {
-    if (!mInTable && mIgnoredTables > 0)
+    if (OutsideOwnTable())
         return;
-    if (!mInTable) {
-        if (mIsCellGen) {
-            --mCurTag;
-            mDone = true;
-        }
-        return;
-    }
     if (IsEnd(tag))
         return;
     mTableElement->NextRow();
@@ -930,20 +931,19 @@ void HTMLDisplayGen::HandleTableRow(HTMLTableRowTag* const tag)
 
 void HTMLDisplayGen::HandleTableData(HTMLTableDataTag* const tag)
 {
-    if (!mInTable && mIgnoredTables > 0)
-        return;
-    if (!mInTable) {
-        if (mIsCellGen) {
-            --mCurTag;
-            mDone = true;
-        }
-        return;
-    }
-    if (IsEnd(tag))
+    if (OutsideOwnTable() || IsEnd(tag))
         return;
     TableElement::CellInfo* const cell = mTableElement->NextColumn();
-    if (cell == nullptr)
-        return; // the table is full: the cell's contents are dropped with it below
+    if (cell == nullptr) {
+        // The table is full: the cell is generated into a flow that is dropped.
+        const SmartPtr<MultiLineElement> dropped(new MultiLineElement());
+        HTMLDisplayGen cellGen;
+        cellGen.GenerateTableData(*this, dropped.get(), false, HTMLAlign_Left);
+        mCurTag = cellGen.mCurTag;
+        mDone = mDone || cellGen.mBodyEndReached;
+        mBodyEndReached = mBodyEndReached || cellGen.mBodyEndReached;
+        return;
+    }
     cell->mBGColor = static_cast<unsigned int>(tag->mBGColor);
     cell->mHAlign = static_cast<int8_t>(tag->mHAlign > HTMLAlign_Right ? -1 : tag->mHAlign);
     const int v = tag->mVAlign - 3;
@@ -964,8 +964,8 @@ void HTMLDisplayGen::HandleTableData(HTMLTableDataTag* const tag)
     HTMLDisplayGen cellGen;
     cellGen.GenerateTableData(*this, flow, tag->mType == HTMLTagType_TableHeader, align);
     mCurTag = cellGen.mCurTag;
-    if (cellGen.mBodyEndReached)
-        mDone = true;
+    mDone = mDone || cellGen.mBodyEndReached;
+    mBodyEndReached = mBodyEndReached || cellGen.mBodyEndReached;
 }
 
 void HTMLDisplayGen::GenerateTableData(HTMLDisplayGen& parent, MultiLineElement* const cell,

@@ -101,6 +101,8 @@ private:
     void HandleTable(HTMLTableTag* tag);
     void HandleTableRow(HTMLTableRowTag* tag);
     void HandleTableData(HTMLTableDataTag* tag);
+    // True when this generator has no table open; in a cell it then ends the cell.
+    bool OutsideOwnTable();
     void HandleInput(HTMLInputTag* tag);
     void HandleOption(HTMLTag* tag);
     void ShowComponent(Component* component);

@@ -143,53 +143,49 @@ TEST(HTMLDisplayGen, ATableMakesOneRowOfCellsThatIgnoreTheFontAroundIt)
     }
 }
 
+// How many tables nest through the first cells from the flow, and the innermost flow.
+int NestingDepth(MultiLineElement* cell, MultiLineElement** innermost)
+{
+    int depth = 0;
+    for (;;) {
+        TableElement* table = nullptr;
+        for (const SegmentInfo& info : cell->mSegmentList)
+            if (auto* const t = dynamic_cast<TableElement*>(info.mSegment.get()))
+                table = t;
+        if (table == nullptr || table->GetCellAt(0, 0) == nullptr)
+            break;
+        ++depth;
+        cell = table->GetCellAt(0, 0);
+    }
+    *innermost = cell;
+    return depth;
+}
+
+std::wstring NestedTables(const int count, const bool closed)
+{
+    std::wstring html = L"<body>";
+    for (int i = 0; i < count; ++i)
+        html += L"<table><tr><td>";
+    html += L"deep";
+    for (int i = 0; closed && i < count; ++i)
+        html += L"</td></tr></table>";
+    return html + L"</body>";
+}
+
 TEST(HTMLDisplayGen, DeepTableNestingStopsAndTheRestFlowsIntoTheInnermostCell)
 {
     GenScene scene;
-    std::wstring html = L"<body>";
-    for (int i = 0; i < 3000; ++i)
-        html += L"<table><tr><td>";
-    html += L"deep</body>";
-    const SmartPtr<MultiLineElement> flow = scene.Generate(html);
-    int depth = 0;
-    MultiLineElement* cell = flow.get();
-    for (;;) {
-        TableElement* table = nullptr;
-        for (const SegmentInfo& info : cell->mSegmentList)
-            if (auto* const t = dynamic_cast<TableElement*>(info.mSegment.get()))
-                table = t;
-        if (table == nullptr)
-            break;
-        ++depth;
-        cell = table->GetCellAt(0, 0);
-        ASSERT_NE(cell, nullptr);
-    }
-    // A BODY end inside the cells leaves the tables unplaced; a page that closes them places
-    // them. Either way nothing recursed without bound.
-    EXPECT_LE(depth, HTMLDisplayGen::kMaxTableDepth);
-    std::wstring closed = L"<body>";
-    for (int i = 0; i < 40; ++i)
-        closed += L"<table><tr><td>";
-    closed += L"deep";
-    for (int i = 0; i < 40; ++i)
-        closed += L"</td></tr></table>";
-    closed += L"</body>";
-    const SmartPtr<MultiLineElement> placed = scene.Generate(closed);
-    depth = 0;
-    cell = placed.get();
-    for (;;) {
-        TableElement* table = nullptr;
-        for (const SegmentInfo& info : cell->mSegmentList)
-            if (auto* const t = dynamic_cast<TableElement*>(info.mSegment.get()))
-                table = t;
-        if (table == nullptr)
-            break;
-        ++depth;
-        cell = table->GetCellAt(0, 0);
-        ASSERT_NE(cell, nullptr);
-    }
-    EXPECT_EQ(depth, HTMLDisplayGen::kMaxTableDepth);
-    ASSERT_FALSE(cell->mSegmentList.empty());
+    MultiLineElement* innermost = nullptr;
+    // A BODY end inside open cells leaves the tables unplaced; nothing recurses without bound.
+    const SmartPtr<MultiLineElement> open = scene.Generate(NestedTables(3000, false));
+    EXPECT_LE(NestingDepth(open.get(), &innermost), HTMLDisplayGen::kMaxTableDepth);
+    const SmartPtr<MultiLineElement> placed = scene.Generate(NestedTables(40, true));
+    EXPECT_EQ(NestingDepth(placed.get(), &innermost), HTMLDisplayGen::kMaxTableDepth);
+    ASSERT_EQ(innermost->mSegmentList.size(), 1u);
+    auto* const text =
+        dynamic_cast<TextLineSegment*>(innermost->mSegmentList.front().mSegment.get());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->mText.GetString(), "deep");
     SegmentContextGuard::Number(placed.get());
     placed->SetMaxWidth(600);
     EXPECT_GT(placed->GetHeight(), 0);
