@@ -595,15 +595,8 @@ bool TextArea::KeyDown(const int key)
 {
     if (ScrollArea::KeyDown(key))
         return true;
-    switch (key) {
-    case kKeyPageUp: mVertOffset -= mViewRect.height; break;
-    case kKeyPageDown: mVertOffset += mViewRect.height; break;
-    case kKeyUp: mVertOffset -= mLineUpAmount; break;
-    case kKeyDown: mVertOffset += mLineDownAmount; break;
-    case kKeyLeft: mHorzOffset -= 10; break;
-    case kKeyRight: mHorzOffset += 10; break;
-    default: return false;
-    }
+    if (!MoveOffsetsForKey(key))
+        return false;
     mUserScrolled = true;
     AdjustPosition(false);
     return true;

@@ -125,6 +125,28 @@ TEST(Table, AnchorsAreFoundWithoutRegardToCaseAndRebuiltOnResize)
     EXPECT_EQ(scene.mView->mAnchors.size(), 1u);
 }
 
+TEST(Table, ScrollKeysMoveTheViewAndOtherKeysAreNotTaken)
+{
+    TableScene scene;
+    scene.mFlow->AddSegment(SegmentScene::Block(1000, 2000).get());
+    scene.Show();
+    struct KeyCase
+    {
+        int key;
+        bool taken;
+        int horz, vert;
+    };
+    const KeyCase cases[] = {{kKeyPageDown, true, 0, 200}, {kKeyDown, true, 0, 210},
+                             {kKeyRight, true, 10, 210}, {kKeyPageUp, true, 10, 10},
+                             {'a', false, 10, 10}};
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(scene.mView->KeyDown(c.key), c.taken);
+        EXPECT_EQ(scene.mView->mHorzOffset, c.horz);
+        EXPECT_EQ(scene.mView->mVertOffset, c.vert);
+    }
+}
+
 TEST(Table, AClickReachesAnEmbeddedControlInsideATableCell)
 {
     TableScene scene;
