@@ -11,12 +11,6 @@ namespace QORAPI {
 
 namespace {
 
-constexpr int kKeyPageUp = 33;
-constexpr int kKeyPageDown = 34;
-constexpr int kKeyLeft = 37;
-constexpr int kKeyUp = 38;
-constexpr int kKeyRight = 39;
-constexpr int kKeyDown = 40;
 constexpr int kCtrlC = 3;
 // Areas holding more characters than this re-wrap on the timer when DelayWordWrap is set.
 constexpr int kDelayWrapChars = 5000;
