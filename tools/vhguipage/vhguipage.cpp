@@ -3,6 +3,7 @@
 // with the byte mapping of page files.
 // vhguipage layout FILE|- WIDTH: the page generated into a flow and laid out WIDTH pixels wide,
 // as the segment dump of the flow (lines, segments, floats and table cells).
+#include "FontWindow.h"
 #include "HTMLDisplayGen.h"
 #include "HTMLParser.h"
 #include "HTMLTagDump.h"
@@ -24,16 +25,6 @@ int Usage()
     std::fprintf(stderr, "usage: vhguipage tags FILE|-\n       vhguipage layout FILE|- WIDTH\n");
     return 2;
 }
-
-// A window that is never shown: it only hands out the platform's fonts.
-class PageWindow : public QORAPI::Window
-{
-public:
-    QORAPI::SmartPtr<QORAPI::Font> PlatformGetFont(const QORAPI::FontDescriptor& d) override
-    {
-        return QORAPI::SmartPtr<QORAPI::Font>(new QORAPI::PlatGUIFont(nullptr, d));
-    }
-};
 
 bool Parse(QORAPI::HTMLParser& parser, const char* const path)
 {
@@ -62,7 +53,7 @@ int Layout(QORAPI::HTMLParser& parser, const char* const widthText)
     }
     PlatGUISetScale(1.0f);
     WindowManager manager;
-    const SmartPtr<PageWindow> window(new PageWindow());
+    const SmartPtr<FontWindow> window(new FontWindow());
     manager.SetDefaultWindow(window.get());
     const SmartPtr<MultiLineElement> flow(new MultiLineElement());
     {

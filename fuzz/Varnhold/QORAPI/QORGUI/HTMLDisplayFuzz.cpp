@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "FontWindow.h"
 #include "HTMLDisplayGen.h"
 #include "HTMLParser.h"
 #include "PlatGraphics.h"
@@ -14,19 +15,6 @@
 #include "WindowManager.h"
 
 using namespace QORAPI;
-
-namespace {
-
-class FontWindow : public Window
-{
-public:
-    SmartPtr<Font> PlatformGetFont(const FontDescriptor& d) override
-    {
-        return SmartPtr<Font>(new PlatGUIFont(nullptr, d));
-    }
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
