@@ -2,6 +2,8 @@
 
 #include "Button.h"
 #include "ComponentLineSegment.h"
+#include "HTMLDisplayGen.h"
+#include "HTMLFromText.h"
 #include "LinkScene.h"
 #include "TableElement.h"
 #include "ToolkitKeys.h"
@@ -136,8 +138,10 @@ TEST(Table, ScrollKeysMoveTheViewAndOtherKeysAreNotTaken)
         bool taken;
         int horz, vert;
     };
-    const KeyCase cases[] = {{kKeyPageDown, true, 0, 200}, {kKeyDown, true, 0, 210},
-                             {kKeyRight, true, 10, 210}, {kKeyPageUp, true, 10, 10},
+    const KeyCase cases[] = {{kKeyPageDown, true, 0, 200},
+                             {kKeyDown, true, 0, 210},
+                             {kKeyRight, true, 10, 210},
+                             {kKeyPageUp, true, 10, 10},
                              {'a', false, 10, 10}};
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.key);
@@ -213,6 +217,40 @@ TEST(Table, ALinkHoversAndActivatesThroughTheTableAndAPressOnItClearsTheSelectio
         activated |= type == ComponentEvent_HyperLinkActivated && param == link.get();
     }
     EXPECT_TRUE(hovered);
+    EXPECT_TRUE(activated);
+}
+
+TEST(Table, AComposedMessageOfTheDayShowsBothMessagesWithLiveLinks)
+{
+    TableScene scene;
+    ASSERT_NE(Window::GetDefaultWindow(), nullptr);
+    HTMLDisplayGen::SetGlobalDefaultFontFace("Box");
+    HTMLDocumentGen page;
+    // As the login screen does with its files (flags 14), here from texts.
+    page.AddDocParam(GUIString("#System: see www.news.example today"), 12);
+    page.AddDocParam(GUIString("<body><b>Game</b> news</body>"), 12);
+    page.printf(GUIString("<body leftmargin=0 topmargin=0>%1%<br><br>%2%</body>"));
+    HTMLDisplayGen gen;
+    gen.Generate(page.GetDocument(), scene.mFlow.get(), scene.mView.get());
+    HTMLDisplayGen::SetGlobalDefaultFontFace("Times New Roman");
+    scene.Show();
+    scene.mView->mSelStartIndex = 0;
+    scene.mView->mSelEndIndex = 0x7FFFFFF;
+    const std::string text = scene.mView->GetSelectedText().GetString();
+    EXPECT_NE(text.find("System: see www.news.example today"), std::string::npos) << text;
+    EXPECT_NE(text.find("Game news"), std::string::npos) << text;
+    // The link's text starts after "System: see " on the first line.
+    LineSegment* link = nullptr;
+    for (const SmartPtr<LineElement>& line : scene.mFlow->mLines)
+        for (const SmartPtr<LineSegment>& s : line->mSegments)
+            if (link == nullptr && dynamic_cast<TextLinkLineSegment*>(s.get()) != nullptr)
+                link = s.get();
+    ASSERT_NE(link, nullptr);
+    scene.Click(10 + link->mX + 2, 10 + link->mY + 2);
+    bool activated = false;
+    for (const auto& [type, param] : scene.mLinks->mEvents)
+        activated |= type == ComponentEvent_HyperLinkActivated && param != nullptr &&
+                     param->mTarget.GetString() == "HTTP://www.news.example";
     EXPECT_TRUE(activated);
 }
 
