@@ -2388,6 +2388,36 @@ void HTMLParserSeeds()
     seed("lists", "<ol type=I start=3998><li><li><ul><li></ul></ol><li>");
 }
 
+// Pages through display: the GUI fixtures' pages and deep or wide tables.
+void HTMLDisplaySeeds()
+{
+    for (const VHGUIFixtures::Fixture& f : VHGUIFixtures::DecoderFixtures())
+        if (f.mName.size() > 4 && f.mName.compare(f.mName.size() - 4, 4, ".htm") == 0)
+            Seed("html_display", f.mName, f.mBytes);
+    const auto seed = [](const std::string& name, const std::string& text) {
+        Seed("html_display", name, Bytes(text.begin(), text.end()));
+    };
+    std::string deep;
+    for (int i = 0; i < 40; ++i)
+        deep += "<table border=1><tr><td>";
+    seed("deep-tables", deep + "x");
+    seed("spans", "<table><tr><td colspan=99999 rowspan=99999>a<td>b</table>");
+    seed("form", "<input type=text size=5><select><option>a<option>b</select><input type=submit>");
+}
+
+// Text-to-HTML: a flags byte, a template, a zero and the content.
+void HTMLFromTextSeeds()
+{
+    const auto seed = [](const std::string& name, const std::string& text) {
+        Seed("html_from_text", name, Bytes(text.begin(), text.end()));
+    };
+    seed("motd", std::string("\x0e<body>%1%<br><br>%2%</body>\0#see www.a.example. and "
+                             "mailto:x@y\r\nnext http://b.example/c, done",
+                             94));
+    seed("percent", std::string("\x00a%%b%1%%x%%9\0text", 18));
+    seed("html", std::string("\x04%1%\0<b>bold</b> www.c.example", 30));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -2416,6 +2446,8 @@ int main(int argc, char** argv)
     GameMessageSeeds();
     LobbyFormatSeeds();
     HTMLParserSeeds();
+    HTMLDisplaySeeds();
+    HTMLFromTextSeeds();
     GameMessageExecuteSeeds();
     HerdSeeds();
     ComputerPlayerBlockSeeds();

@@ -215,6 +215,22 @@ void AddHtmlPages(std::vector<Fixture>& all)
     page("html-bodies.htm",
          "<head><title>t</title></head>\n<body bgcolor=black marginwidth=5>a</body>\n"
          "<body text=red>b</body>\n");
+    // Laid-out pages: text with gluing, breaks and a heading, and tables with spans and widths.
+    page("html-text.htm",
+         "<body leftmargin=4 topmargin=2>\n<h2>Title</h2>\na <b>b</b>c d<br>\n"
+         "<p>para one</p><p align=center>centred <i>para</i></p>\n"
+         "<pre>x  y\nz</pre><a href=http://a.example/>link text</a> after</body>\n");
+    // The message of the day: the system's as plain text (addresses, CR LF, a leading marker
+    // character that flags 14 drop) and the game's as HTML.
+    page("motd-system.txt",
+         "#Welcome to the lobby.\r\nNews at www.varnhold.example. Mail "
+         "mailto:help@varnhold.example\r\nand http://status.varnhold.example/now, too.\r\n");
+    page("motd-game.htm", "<body bgcolor=#102030><b>Patch 1.1</b> is out.</body>\n");
+    page("html-table.htm",
+         "<body>\n<table border=1 width=300><tr><td>a<td>b b b</tr>\n"
+         "<tr><td colspan=2>a cell spanning two columns</table>\n"
+         "<font size=7><table width=50%><tr><td rowspan=2>r<td>1<tr><td>2</table></font>\n"
+         "</body>\n");
 }
 
 void AddPngJpeg(std::vector<Fixture>& all)

@@ -79,8 +79,17 @@ void HTMLDocument::AddDocument(HTMLDocument* other)
         return;
     const TagList::iterator first =
         other->mBodyStart != other->mTags.end() ? other->mBodyStart : other->mTags.begin();
-    const TagList::iterator last =
+    TagList::iterator last =
         other->mBodyEnd != other->mTags.end() ? std::next(other->mBodyEnd) : other->mTags.end();
+    // A BODY end before the BODY start (a page that closes its body before opening it) would
+    // make the range run backwards: the tags are then taken to the end of the list.
+    if (last != other->mTags.end()) {
+        auto it = first;
+        while (it != other->mTags.end() && it != last)
+            ++it;
+        if (it == other->mTags.end())
+            last = other->mTags.end();
+    }
     // The tags are shared: hold them while this document may drop some of them again.
     const std::vector<SmartPtr<HTMLTag>> tags(first, last);
     for (const SmartPtr<HTMLTag>& tag : tags)

@@ -1,5 +1,7 @@
 #include "ScrollArea.h"
 
+#include "ToolkitKeys.h"
+
 #include "Button.h"
 #include "Graphics.h"
 #include "NameTable.h"
@@ -52,6 +54,20 @@ ScrollArea::ScrollArea() : mViewport(new ScrollAreaViewport(this))
 ScrollArea::~ScrollArea()
 {
     mViewport->mOwner = nullptr;
+}
+
+bool ScrollArea::MoveOffsetsForKey(const int key)
+{
+    switch (key) {
+    case kKeyPageUp: mVertOffset -= mViewRect.height; break;
+    case kKeyPageDown: mVertOffset += mViewRect.height; break;
+    case kKeyUp: mVertOffset -= mLineUpAmount; break;
+    case kKeyDown: mVertOffset += mLineDownAmount; break;
+    case kKeyLeft: mHorzOffset -= 10; break;
+    case kKeyRight: mHorzOffset += 10; break;
+    default: return false;
+    }
+    return true;
 }
 
 void ScrollArea::AdjustPosition(const bool userScrolled)

@@ -64,6 +64,9 @@ public:
     bool IsRectVisible(const QORRectangle& r) const;
     void SetSizeEqualToTotal(int minWidth, int minHeight);
     void SetDelegatePos();
+    // Moves the offsets for a scroll key (page up and down, the arrows) without adjusting them;
+    // false for other keys.
+    bool MoveOffsetsForKey(int key);
     // The layout key "BACKGROUND".
     void SetBackground(const Background& background) { mBackground = background; }
     void SetScroller(Scroller* scroller);

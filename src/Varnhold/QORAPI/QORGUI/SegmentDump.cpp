@@ -3,6 +3,7 @@
 #include "ComponentLineSegment.h"
 #include "ImageLineSegment.h"
 #include "MultiLineElement.h"
+#include "TableElement.h"
 #include "TextLineSegment.h"
 
 #include <sstream>
@@ -31,6 +32,20 @@ void DumpSegment(std::ostringstream& out, LineSegment* const s, const int depth)
             DumpSegment(out, child.get(), depth + 1);
     } else if (auto* const flow = dynamic_cast<MultiLineElement*>(s)) {
         DumpFlowInto(out, *flow, depth + 1);
+    } else if (auto* const table = dynamic_cast<TableElement*>(s)) {
+        const int rows = static_cast<int>(table->mRows.size());
+        const int cols = static_cast<int>(table->mColumns.size());
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                TableElement::CellInfoEx ex;
+                if (!table->GetCellInfoEx(ex, r, c, false, false))
+                    continue;
+                Indent(out, depth + 1);
+                out << "cell row=" << r << " col=" << c << " x=" << ex.mX << " y=" << ex.mY
+                    << " w=" << ex.mWidth << " h=" << ex.mHeight << "\n";
+                DumpFlowInto(out, *ex.mCell->mContents, depth + 2);
+            }
+        }
     }
 }
 
@@ -90,6 +105,8 @@ const char* SegmentKindName(LineSegment* const s)
         return "margin";
     if (dynamic_cast<MultiLineElement*>(s) != nullptr)
         return "flow";
+    if (dynamic_cast<TableElement*>(s) != nullptr)
+        return "table";
     if (dynamic_cast<LineElement*>(s) != nullptr)
         return "glued";
     return "segment";

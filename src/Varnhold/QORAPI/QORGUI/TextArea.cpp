@@ -11,12 +11,6 @@ namespace QORAPI {
 
 namespace {
 
-constexpr int kKeyPageUp = 33;
-constexpr int kKeyPageDown = 34;
-constexpr int kKeyLeft = 37;
-constexpr int kKeyUp = 38;
-constexpr int kKeyRight = 39;
-constexpr int kKeyDown = 40;
 constexpr int kCtrlC = 3;
 // Areas holding more characters than this re-wrap on the timer when DelayWordWrap is set.
 constexpr int kDelayWrapChars = 5000;
@@ -595,15 +589,8 @@ bool TextArea::KeyDown(const int key)
 {
     if (ScrollArea::KeyDown(key))
         return true;
-    switch (key) {
-    case kKeyPageUp: mVertOffset -= mViewRect.height; break;
-    case kKeyPageDown: mVertOffset += mViewRect.height; break;
-    case kKeyUp: mVertOffset -= mLineUpAmount; break;
-    case kKeyDown: mVertOffset += mLineDownAmount; break;
-    case kKeyLeft: mHorzOffset -= 10; break;
-    case kKeyRight: mHorzOffset += 10; break;
-    default: return false;
-    }
+    if (!MoveOffsetsForKey(key))
+        return false;
     mUserScrolled = true;
     AdjustPosition(false);
     return true;

@@ -116,6 +116,14 @@ TEST(HTMLDocumentTest, TheFirstBodyStartAndTheLastBodyEndMarkTheBody)
     for (const SmartPtr<HTMLTag>& tag : joined->mTags)
         kinds += GetHTMLTagTypeName(tag->mType) + std::string(tag->IsEnd() ? "/ " : " ");
     EXPECT_EQ(kinds, "Body Text Text Body/ Italic Text ");
+
+    // A page closing its body before opening it gives its tags from the BODY start on.
+    const SmartPtr<HTMLDocument> backwards(new HTMLDocument(GUIString("")));
+    backwards->AddDocument(Parse(L"a</body>b<body>c").get());
+    kinds.clear();
+    for (const SmartPtr<HTMLTag>& tag : backwards->mTags)
+        kinds += GetHTMLTagTypeName(tag->mType) + std::string(tag->IsEnd() ? "/ " : " ");
+    EXPECT_EQ(kinds, "Body Text ");
 }
 
 TEST(HTMLDocumentTest, BasePathIsTheLocationsFolder)
