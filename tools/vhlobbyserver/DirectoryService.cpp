@@ -1,6 +1,10 @@
 #include "DirectoryService.h"
 
+#include "DirectoryWire.h"
+
 namespace VHLobby {
+
+using namespace DirectoryWire;
 
 namespace {
 
@@ -8,64 +12,6 @@ constexpr uint16_t kGetDir = 103;
 constexpr uint16_t kGetMultiDir = 113;
 constexpr int16_t kDirNotFound = -1200;
 constexpr int16_t kInvalidGetFlags = -1210;
-
-class Reader
-{
-public:
-    explicit Reader(const Bytes& bytes) : mBytes(bytes) {}
-    bool Ok() const { return mOk; }
-    uint32_t Number(int size)
-    {
-        uint32_t value = 0;
-        for (int i = 0; i < size; ++i)
-            value |= static_cast<uint32_t>(Byte()) << (8 * i);
-        return value;
-    }
-    uint8_t Byte()
-    {
-        if (mPosition >= mBytes.size()) {
-            mOk = false;
-            return 0;
-        }
-        return mBytes[mPosition++];
-    }
-    // A wide text with a 16-bit count of UTF-16 units, kept as its low bytes.
-    std::string Wide()
-    {
-        const uint32_t count = Number(2);
-        std::string text;
-        for (uint32_t i = 0; i < count && mOk; ++i)
-            text += static_cast<char>(Number(2) & 0xFF);
-        return text;
-    }
-    void SkipTypes()
-    {
-        const uint32_t types = Number(2);
-        for (uint32_t i = 0; i < types && mOk; ++i) {
-            const uint32_t length = Byte();
-            for (uint32_t j = 0; j < length; ++j)
-                Byte();
-        }
-    }
-
-private:
-    const Bytes& mBytes;
-    size_t mPosition = 0;
-    bool mOk = true;
-};
-
-void Put(Bytes& out, uint32_t value, int size)
-{
-    for (int i = 0; i < size; ++i)
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-void PutWide(Bytes& out, const std::string& text)
-{
-    Put(out, static_cast<uint32_t>(text.size()), 2);
-    for (const char c : text)
-        Put(out, static_cast<uint8_t>(c), 2);
-}
 
 Bytes Header()
 {
@@ -132,7 +78,9 @@ bool DirectoryService::Encode(const Node& node, uint32_t flags, Bytes& out) cons
     if ((node.mDirectory && onlyServices) || (!node.mDirectory && onlyDirs))
         return false;
     uint16_t port = 0;
-    if (!node.mDirectory) {
+    if (!node.mDirectory && node.mListener.empty()) {
+        // An entry a client added.
+    } else if (!node.mDirectory) {
         port = mServer != nullptr ? mServer->GetPort(node.mListener) : 0;
         if (port == 0)
             return false;
@@ -148,7 +96,10 @@ bool DirectoryService::Encode(const Node& node, uint32_t flags, Bytes& out) cons
             PutWide(out, node.mParent);
         if ((flags & 0x02000000) != 0)
             PutWide(out, node.mName);
-        if ((flags & 0x04000000) != 0) {
+        if ((flags & 0x04000000) != 0 && node.mListener.empty()) {
+            out.push_back(static_cast<uint8_t>(node.mAddress.size()));
+            out.insert(out.end(), node.mAddress.begin(), node.mAddress.end());
+        } else if ((flags & 0x04000000) != 0) {
             out.insert(out.end(), {6, static_cast<uint8_t>(port >> 8),
                                    static_cast<uint8_t>(port & 0xFF), 127, 0, 0, 1});
         }
@@ -161,15 +112,26 @@ bool DirectoryService::Encode(const Node& node, uint32_t flags, Bytes& out) cons
             out.push_back(0);
     }
     if ((flags & 0x20) != 0)
-        PutWide(out, node.mName);
+        PutWide(out, node.mDisplayName.empty() ? node.mName : node.mDisplayName);
     for (const uint32_t bit : {0x100u, 0x40u, 0x80u, 0x2000u})
         if ((flags & bit) != 0)
             Put(out, 0, 4);
     for (const uint32_t bit : {0x8000u, 0x4000u})
         if ((flags & bit) != 0)
             Put(out, 0, 8);
-    if ((flags & 0x800) != 0)
-        Put(out, 0, 2);
+    if ((flags & 0x800) != 0) {
+        Put(out, static_cast<uint32_t>(node.mData.size()), 2);
+        for (const auto& object : node.mData) {
+            if ((flags & 0x200) != 0) {
+                out.push_back(static_cast<uint8_t>(object.first.size()));
+                out.insert(out.end(), object.first.begin(), object.first.end());
+            }
+            if ((flags & 0x400) != 0) {
+                Put(out, static_cast<uint32_t>(object.second.size()), 2);
+                out.insert(out.end(), object.second.begin(), object.second.end());
+            }
+        }
+    }
     if ((flags & 0x1000) != 0)
         Put(out, 0, 2);
     return true;
@@ -226,6 +188,8 @@ void DirectoryService::OnMessage(const Bytes& body, std::vector<Bytes>& replies)
         reader.Number(2);
         queries.emplace_back(flags, reader.Wide());
         reader.SkipTypes();
+    } else if (Edit(type, body, replies)) {
+        return;
     } else if (type == kGetMultiDir) {
         reader.Number(2);
         const uint32_t count = reader.Byte();
