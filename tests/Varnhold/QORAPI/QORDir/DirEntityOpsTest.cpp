@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "GetDirOp.h"
@@ -27,31 +25,6 @@ std::string Hex(const ConstSmartPtr<ByteBuffer>& buffer)
     }
     return text;
 }
-
-ConstSmartPtr<ByteBuffer> Bytes(const std::string& text)
-{
-    return ConstSmartPtr<ByteBuffer>(new ByteBuffer(text.data(), text.size()));
-}
-
-// A fault script in a file of its own, removed with the object.
-class FaultFile
-{
-public:
-    explicit FaultFile(const std::string& text)
-    {
-        char path[] = "/tmp/vhdirfaultsXXXXXX";
-        const int descriptor = ::mkstemp(path);
-        EXPECT_GE(descriptor, 0);
-        ::close(descriptor);
-        mPath = path;
-        std::ofstream(mPath) << text;
-    }
-    ~FaultFile() { std::remove(mPath.c_str()); }
-    const std::string& Path() const { return mPath; }
-
-private:
-    std::string mPath;
-};
 
 const char* const kTree = "dir /G\n";
 
@@ -112,7 +85,7 @@ TEST(DirEntityOpsTest, EveryRequestSendsItsBytesAndTheServerAcceptsIt)
              op->mMods.push_back({"t", Bytes("z"), false, 1});
              return SmartPtr<DirEntityOp>(op.get());
          },
-         "1A000000" "0502003101" "02002F004700" "01007300" "00" "0100" "0100" "00" "0174"
+         "1E000000" "0502003101" "02002F004700" "01007300" "00" "0100" "0100" "00" "0174"
          "01007A",
          QS_Success},
         {"renew a directory",
@@ -130,7 +103,7 @@ TEST(DirEntityOpsTest, EveryRequestSendsItsBytesAndTheServerAcceptsIt)
              op->mNewDisplayName = L"D";
              return SmartPtr<DirEntityOp>(op.get());
          },
-         "22000000" "050200D800" "01" "06002F0047002F00530075006200" "0000" "01004400"
+         "26000000" "050200D800" "01" "06002F0047002F00530075006200" "0000" "01004400"
          "00000000" "0000" "0000",
          QS_Success},
         {"clear data types b, a, b: each once, in byte order",
@@ -226,10 +199,10 @@ TEST(DirEntityOpsTest, AWrongOrShortReplyFallsOverAndAServerStatusEndsTheRun)
     for (const Case& c : {Case{"directory 209 answer 050200020000000000", QS_ServerReq_InvalidReplyHeader},
                           Case{"directory 209 answer 050200", QS_ServerReq_UnpackFailure}}) {
         SCOPED_TRACE(c.mFault);
-        const FaultFile faults(c.mFault);
+        const std::string faults = FaultFile(c.mFault);
         for (const AsyncRunMode mode : kBothModes) {
             SCOPED_TRACE(ModeName(mode));
-            TestLobby first("dir /G\nentry /G s common\n", {"--faults", faults.Path()});
+            TestLobby first("dir /G\nentry /G s common\n", {"--faults", faults});
             TestLobby second("dir /G\nentry /G s common\n");
             SmartPtr<RemoveEntityOp> op(new RemoveEntityOp(
                 OrderedContext({first.Address("directory"), second.Address("directory")}).get(),
@@ -240,6 +213,7 @@ TEST(DirEntityOpsTest, AWrongOrShortReplyFallsOverAndAServerStatusEndsTheRun)
             EXPECT_EQ(op->GetCurrentAddr(), second.Address("directory"));
             EXPECT_EQ(op->GetLastServerError(), c.mLastError);
         }
+        std::remove(faults.c_str());
     }
     // A negative status is the answer: the second server, which has the entry, is not asked.
     TestLobby empty(kTree);
