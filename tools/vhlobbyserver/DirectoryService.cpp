@@ -10,6 +10,7 @@ namespace {
 
 constexpr uint16_t kGetDir = 103;
 constexpr uint16_t kGetMultiDir = 113;
+constexpr uint16_t kGetAliasDir = 114;
 constexpr int16_t kDirNotFound = -1200;
 constexpr int16_t kInvalidGetFlags = -1210;
 
@@ -148,6 +149,12 @@ void DirectoryService::Answer(uint32_t flags, const std::string& path,
     }
     std::vector<const Node*> nodes;
     Collect(path, (flags & 0x8) != 0, nodes);
+    Reply(flags, nodes, replies);
+}
+
+void DirectoryService::Reply(uint32_t flags, const std::vector<const Node*>& nodes,
+                             std::vector<Bytes>& replies) const
+{
     std::vector<Bytes> records;
     for (const Node* node : nodes) {
         Bytes record;
@@ -188,10 +195,13 @@ void DirectoryService::OnMessage(const Bytes& body, std::vector<Bytes>& replies)
         reader.Number(2);
         queries.emplace_back(flags, reader.Wide());
         reader.SkipTypes();
-    } else if (Edit(type, body, replies)) {
+    } else if (Edit(type, body, replies) || Query(type, body, replies)) {
         return;
-    } else if (type == kGetMultiDir) {
+    } else if (type == kGetMultiDir || type == kGetAliasDir) {
         reader.Number(2);
+        // The alias names no tree of its own here.
+        if (type == kGetAliasDir)
+            reader.Narrow(2);
         const uint32_t count = reader.Byte();
         for (uint32_t i = 0; i < count && reader.Ok(); ++i) {
             const uint32_t flags = reader.Number(4);

@@ -36,6 +36,9 @@ public:
     // that is not one.
     bool Edit(int32_t type, const Bytes& body, std::vector<Bytes>& replies);
 
+    // A search (107 directories, 109 services) or a service's fetch (105): true with its replies.
+    bool Query(int32_t type, const Bytes& body, std::vector<Bytes>& replies);
+
     // The query's reply messages (a path that is not in the tree: one message with -1200).
     void Answer(uint32_t flags, const std::string& path, std::vector<Bytes>& replies) const;
 
@@ -59,6 +62,11 @@ private:
     int16_t EditEntity(int32_t type, const Bytes& body, Bytes& extra);
 
     bool HasDirectory(const std::string& path) const;
+    // The entities as multiple-entity replies, split as set.
+    void Reply(uint32_t flags, const std::vector<const Node*>& nodes,
+               std::vector<Bytes>& replies) const;
+    // One service as a single-entity reply.
+    void ReplyOne(uint32_t flags, const Node& node, std::vector<Bytes>& replies) const;
     void Collect(const std::string& path, bool recursive, std::vector<const Node*>& out) const;
     // False when the node has no place in a reply of these flags.
     bool Encode(const Node& node, uint32_t flags, Bytes& out) const;
