@@ -138,9 +138,7 @@ int16_t DirectoryService::EditEntity(int32_t type, const Bytes& body, Bytes& ext
         return service ? kServiceNotFound : kDirNotFound;
 
     switch (kind) {
-    case 204:
-        node->mLifespan = reader.Number(4);
-        return reader.Ok() ? 0 : kInvalidKey;
+    case 204: node->mLifespan = reader.Number(4); return reader.Ok() ? 0 : kInvalidKey;
     case 206: {
         const std::string newName = reader.Wide();
         if (!reader.Ok() || newName.empty())
@@ -171,8 +169,8 @@ int16_t DirectoryService::EditEntity(int32_t type, const Bytes& body, Bytes& ext
         }
         std::vector<Node> kept;
         for (const Node& other : mNodes) {
-            const bool below = other.mParent == path ||
-                               other.mParent.compare(0, path.size() + 1, path + "/") == 0;
+            const bool below =
+                other.mParent == path || other.mParent.compare(0, path.size() + 1, path + "/") == 0;
             if (&other != node && !below)
                 kept.push_back(other);
         }
@@ -251,8 +249,7 @@ int16_t DirectoryService::EditEntity(int32_t type, const Bytes& body, Bytes& ext
         }
         return reader.Ok() ? 0 : kInvalidKey;
     }
-    default:
-        return kInvalidKey;
+    default: return kInvalidKey;
     }
 }
 

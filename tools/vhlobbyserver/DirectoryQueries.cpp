@@ -26,8 +26,7 @@ void StatusOnly(uint16_t messageType, int16_t status, std::vector<Bytes>& replie
 
 bool Below(const std::string& parent, const std::string& path)
 {
-    return parent == path || path == "/" ||
-           parent.compare(0, path.size() + 1, path + "/") == 0;
+    return parent == path || path == "/" || parent.compare(0, path.size() + 1, path + "/") == 0;
 }
 
 } // namespace

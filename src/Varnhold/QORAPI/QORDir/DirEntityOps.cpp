@@ -88,8 +88,8 @@ void DirEntityOp::AppendKey(WriteBuffer& out) const
 
 bool DirEntityOp::KeyFits() const
 {
-    return DirWideFits(mPath) && (!mService || (DirWideFits(mName) &&
-                                                LengthOf(mNetAddress) <= kMaxByte));
+    return DirWideFits(mPath) &&
+           (!mService || (DirWideFits(mName) && LengthOf(mNetAddress) <= kMaxByte));
 }
 
 bool DirEntityOp::ReadStatus(ReadBuffer& reader, int16_t& status) const
@@ -227,8 +227,7 @@ QORStatus RenameEntityOp::GetNextRequest()
 
 RenewEntityOp::RenewEntityOp(ServerContext* context, bool service) : DirEntityOp(context, service)
 {}
-RenewEntityOp::RenewEntityOp(const IPAddr& address, bool service) : DirEntityOp(address, service)
-{}
+RenewEntityOp::RenewEntityOp(const IPAddr& address, bool service) : DirEntityOp(address, service) {}
 
 QORStatus RenewEntityOp::GetNextRequest()
 {

@@ -87,8 +87,8 @@ QORStatus FindEntityOp::CheckResponse()
         if (status == QS_Success && mService && !mResults.empty())
             mResult = mResults.front();
     } else {
-        status = DirEntityReplyParser::ParseSingleEntityReply(mReply->data(), mReply->length(),
-                                                              mResult);
+        status =
+            DirEntityReplyParser::ParseSingleEntityReply(mReply->data(), mReply->length(), mResult);
         if (status == QS_Success)
             mResults.push_back(mResult);
     }

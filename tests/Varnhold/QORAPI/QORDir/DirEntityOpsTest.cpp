@@ -49,7 +49,14 @@ TEST(DirEntityOpsTest, EveryRequestSendsItsBytesAndTheServerAcceptsIt)
              op->mName = L"Sub";
              return SmartPtr<DirEntityOp>(op.get());
          },
-         "22000000" "050200D600" "01" "02002F004700" "0300530075006200" "0000" "00000000" "0000"
+         "22000000"
+         "050200D600"
+         "01"
+         "02002F004700"
+         "0300530075006200"
+         "0000"
+         "00000000"
+         "0000"
          "0000",
          QS_Success},
         {"add a service by its port",
@@ -61,7 +68,15 @@ TEST(DirEntityOpsTest, EveryRequestSendsItsBytesAndTheServerAcceptsIt)
              op->SetNetAddrPort(300);
              return SmartPtr<DirEntityOp>(op.get());
          },
-         "21000000" "050200D700" "11" "02002F004700" "01007300" "02012C" "0000" "00000000" "0000"
+         "21000000"
+         "050200D700"
+         "11"
+         "02002F004700"
+         "01007300"
+         "02012C"
+         "0000"
+         "00000000"
+         "0000"
          "0000",
          QS_Success},
         {"set a service's data objects",
@@ -74,8 +89,19 @@ TEST(DirEntityOpsTest, EveryRequestSendsItsBytesAndTheServerAcceptsIt)
              op->mDataObjects.push_back({"a", Bytes("r")});
              return SmartPtr<DirEntityOp>(op.get());
          },
-         "27000000" "0502002D01" "00" "02002F004700" "01007300" "00" "0300" "0174" "02006162"
-         "0162" "010071" "0161" "010072",
+         "27000000"
+         "0502002D01"
+         "00"
+         "02002F004700"
+         "01007300"
+         "00"
+         "0300"
+         "0174"
+         "02006162"
+         "0162"
+         "010071"
+         "0161"
+         "010072",
          QS_Success},
         {"change a data object from an offset",
          [](const IPAddr& at) {
@@ -85,7 +111,15 @@ TEST(DirEntityOpsTest, EveryRequestSendsItsBytesAndTheServerAcceptsIt)
              op->mMods.push_back({"t", Bytes("z"), false, 1});
              return SmartPtr<DirEntityOp>(op.get());
          },
-         "1E000000" "0502003101" "02002F004700" "01007300" "00" "0100" "0100" "00" "0174"
+         "1E000000"
+         "0502003101"
+         "02002F004700"
+         "01007300"
+         "00"
+         "0100"
+         "0100"
+         "00"
+         "0174"
          "01007A",
          QS_Success},
         {"renew a directory",
@@ -95,7 +129,11 @@ TEST(DirEntityOpsTest, EveryRequestSendsItsBytesAndTheServerAcceptsIt)
              op->mNewLifespan = 60;
              return SmartPtr<DirEntityOp>(op.get());
          },
-         "13000000" "050200CC00" "02002F004700" "3C000000", QS_Success},
+         "13000000"
+         "050200CC00"
+         "02002F004700"
+         "3C000000",
+         QS_Success},
         {"modify a directory's display name",
          [](const IPAddr& at) {
              SmartPtr<ModifyEntityOp> op(new ModifyEntityOp(at, false));
@@ -103,8 +141,15 @@ TEST(DirEntityOpsTest, EveryRequestSendsItsBytesAndTheServerAcceptsIt)
              op->mNewDisplayName = L"D";
              return SmartPtr<DirEntityOp>(op.get());
          },
-         "26000000" "050200D800" "01" "06002F0047002F00530075006200" "0000" "01004400"
-         "00000000" "0000" "0000",
+         "26000000"
+         "050200D800"
+         "01"
+         "06002F0047002F00530075006200"
+         "0000"
+         "01004400"
+         "00000000"
+         "0000"
+         "0000",
          QS_Success},
         {"clear data types b, a, b: each once, in byte order",
          [](const IPAddr& at) {
@@ -115,7 +160,15 @@ TEST(DirEntityOpsTest, EveryRequestSendsItsBytesAndTheServerAcceptsIt)
                  op->mDataTypes.insert(type);
              return SmartPtr<DirEntityOp>(op.get());
          },
-         "1A000000" "0502002F01" "02002F004700" "01007300" "00" "0200" "0161" "0162", QS_Success},
+         "1A000000"
+         "0502002F01"
+         "02002F004700"
+         "01007300"
+         "00"
+         "0200"
+         "0161"
+         "0162",
+         QS_Success},
         {"rename a directory",
          [](const IPAddr& at) {
              SmartPtr<RenameEntityOp> op(new RenameEntityOp(at, false));
@@ -123,21 +176,32 @@ TEST(DirEntityOpsTest, EveryRequestSendsItsBytesAndTheServerAcceptsIt)
              op->mNewName = L"H";
              return SmartPtr<DirEntityOp>(op.get());
          },
-         "1C000000" "050200CE00" "01" "06002F0047002F00530075006200" "01004800", QS_Success},
+         "1C000000"
+         "050200CE00"
+         "01"
+         "06002F0047002F00530075006200"
+         "01004800",
+         QS_Success},
         {"a directory's removal sends its path alone",
          [](const IPAddr& at) {
              SmartPtr<RemoveEntityOp> op(new RemoveEntityOp(at, false));
              op->mPath = L"/G/H";
              return SmartPtr<DirEntityOp>(op.get());
          },
-         "13000000" "050200D000" "04002F0047002F004800", QS_Success},
+         "13000000"
+         "050200D000"
+         "04002F0047002F004800",
+         QS_Success},
         {"removing it again is the server's not-found",
          [](const IPAddr& at) {
              SmartPtr<RemoveEntityOp> op(new RemoveEntityOp(at, false));
              op->mPath = L"/G/H";
              return SmartPtr<DirEntityOp>(op.get());
          },
-         "13000000" "050200D000" "04002F0047002F004800", QS_DirServ_DirNotFound},
+         "13000000"
+         "050200D000"
+         "04002F0047002F004800",
+         QS_DirServ_DirNotFound},
     };
     for (const AsyncRunMode mode : kBothModes) {
         SCOPED_TRACE(ModeName(mode));
@@ -196,8 +260,9 @@ TEST(DirEntityOpsTest, AWrongOrShortReplyFallsOverAndAServerStatusEndsTheRun)
         const char* mFault;
         QORStatus mLastError;
     };
-    for (const Case& c : {Case{"directory 209 answer 050200020000000000", QS_ServerReq_InvalidReplyHeader},
-                          Case{"directory 209 answer 050200", QS_ServerReq_UnpackFailure}}) {
+    for (const Case& c :
+         {Case{"directory 209 answer 050200020000000000", QS_ServerReq_InvalidReplyHeader},
+          Case{"directory 209 answer 050200", QS_ServerReq_UnpackFailure}}) {
         SCOPED_TRACE(c.mFault);
         const std::string faults = FaultFile(c.mFault);
         for (const AsyncRunMode mode : kBothModes) {
@@ -240,49 +305,57 @@ TEST(DirEntityOpsTest, AFieldWiderThanTheMessageCarriesIsRefusedBeforeSending)
         std::function<SmartPtr<DirEntityOp>()> mMake;
     };
     const std::vector<Case> cases = {
-        {"path", [&] {
+        {"path",
+         [&] {
              SmartPtr<RemoveEntityOp> op(new RemoveEntityOp(at, false));
              op->mPath = longText;
              return SmartPtr<DirEntityOp>(op.get());
          }},
-        {"service address of 256 bytes", [&] {
+        {"service address of 256 bytes",
+         [&] {
              SmartPtr<RenewEntityOp> op(new RenewEntityOp(at, true));
              op->mPath = L"/G";
              op->mNetAddress = Bytes(std::string(256, 'x'));
              return SmartPtr<DirEntityOp>(op.get());
          }},
-        {"display name", [&] {
+        {"display name",
+         [&] {
              SmartPtr<AddEntityOp> op(new AddEntityOp(at, false));
              op->mPath = L"/G";
              op->mName = L"n";
              op->mDisplayName = longText;
              return SmartPtr<DirEntityOp>(op.get());
          }},
-        {"new name", [&] {
+        {"new name",
+         [&] {
              SmartPtr<RenameEntityOp> op(new RenameEntityOp(at, false));
              op->mPath = L"/G";
              op->mNewName = longText;
              return SmartPtr<DirEntityOp>(op.get());
          }},
-        {"data type", [&] {
+        {"data type",
+         [&] {
              SmartPtr<EntitySetDataObjectsOp> op(new EntitySetDataObjectsOp(at, false));
              op->mPath = L"/G";
              op->mDataObjects.push_back({longType, nullptr});
              return SmartPtr<DirEntityOp>(op.get());
          }},
-        {"data block", [&] {
+        {"data block",
+         [&] {
              SmartPtr<ModifyEntityOp> op(new ModifyEntityOp(at, false));
              op->mPath = L"/G";
              op->mDataObjects.push_back({"t", Bytes(longData)});
              return SmartPtr<DirEntityOp>(op.get());
          }},
-        {"modification's data", [&] {
+        {"modification's data",
+         [&] {
              SmartPtr<EntityModifyDataObjectsOp> op(new EntityModifyDataObjectsOp(at, false));
              op->mPath = L"/G";
              op->mMods.push_back({"t", Bytes(longData), false, 0});
              return SmartPtr<DirEntityOp>(op.get());
          }},
-        {"cleared type", [&] {
+        {"cleared type",
+         [&] {
              SmartPtr<EntityClearDataObjectsOp> op(new EntityClearDataObjectsOp(at, false));
              op->mPath = L"/G";
              op->mDataTypes.insert(longType);

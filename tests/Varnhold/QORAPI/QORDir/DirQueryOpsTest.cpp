@@ -55,8 +55,7 @@ TEST(DirQueryOpsTest, ASearchExpectsTheReplyItsKindAndFlagsAnnounce)
     const Case cases[] = {
         {"one service, single reply", true, 0, L"t", QS_Success, {L"t"}, L"t"},
         {"services in split multiple replies", true, 1, L"", QS_Success, {L"s", L"t"}, L"s"},
-        {"directories never set the single result", false, 0, L"", QS_Success, {L"Sub"},
-         nullptr},
+        {"directories never set the single result", false, 0, L"", QS_Success, {L"Sub"}, nullptr},
         {"no service of that name", true, 0, L"u", QS_DirServ_ServiceNotFound, {}, nullptr},
     };
     for (const AsyncRunMode mode : kBothModes) {
@@ -106,8 +105,9 @@ TEST(DirQueryOpsTest, AServiceIsFetchedFromItsOwnDirectory)
         const wchar_t* mName;
         QORStatus mStatus;
     };
-    for (const Case& c : {Case{L"/G", L"s", QS_Success}, Case{L"/G", L"t", QS_DirServ_ServiceNotFound},
-                          Case{L"/None", L"s", QS_DirServ_DirNotFound}}) {
+    for (const Case& c :
+         {Case{L"/G", L"s", QS_Success}, Case{L"/G", L"t", QS_DirServ_ServiceNotFound},
+          Case{L"/None", L"s", QS_DirServ_DirNotFound}}) {
         SCOPED_TRACE(c.mName);
         SmartPtr<GetServiceOp> op(new GetServiceOp(lobby.Address("directory")));
         op->mPath = c.mPath;
@@ -153,7 +153,8 @@ TEST(DirQueryOpsTest, AnAliasedListingCountsFailedRequestsAndRefusesMoreThanItsC
     one->mAlias = "al";
     one->AddService(L"/G");
     ASSERT_EQ(RunToEnd(threadless.mCore, *one, RunMode_Blocking), QS_Success);
-    EXPECT_EQ(Names(one->GetRequests().front()->mEntities), (std::vector<std::wstring>{L"Sub", L"s"}));
+    EXPECT_EQ(Names(one->GetRequests().front()->mEntities),
+              (std::vector<std::wstring>{L"Sub", L"s"}));
     EXPECT_EQ(Hex(one->GetRequest()), "1D000000"
                                       "0502007200"
                                       "0000"
