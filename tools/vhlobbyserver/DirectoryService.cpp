@@ -149,6 +149,18 @@ void DirectoryService::Answer(uint32_t flags, const std::string& path,
     }
     std::vector<const Node*> nodes;
     Collect(path, (flags & 0x8) != 0, nodes);
+    // Bit 0x1 without 0x4 asks for the directory itself (with its data objects) instead of the
+    // directories inside it.
+    if ((flags & 0x5) == 0x1) {
+        std::vector<const Node*> self;
+        for (const Node& node : mNodes)
+            if (node.mDirectory && Join(node.mParent, node.mName) == path)
+                self.push_back(&node);
+        for (const Node* node : nodes)
+            if (!node->mDirectory)
+                self.push_back(node);
+        nodes.swap(self);
+    }
     Reply(flags, nodes, replies);
 }
 
