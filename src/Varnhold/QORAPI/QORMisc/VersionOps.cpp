@@ -139,14 +139,11 @@ GetVersionOp::GetVersionOp(ServerContext* context, const std::string& product)
     mProductName = product;
 }
 
-void GetVersionOp::RunHook()
+void VersionBaseOp::RunDirRequest(uint32_t getFlags)
 {
-    mValidVersions.clear();
-    mFilteredVersions.clear();
-    mLatestVersion.clear();
     const SmartPtr<GetDirOp> request(new GetDirOp(mServerContext.get()));
     request->GetRequestData()->mPath = GetVersionDir();
-    request->GetRequestData()->mGetFlags = kVersionGetFlags;
+    request->GetRequestData()->mGetFlags = getFlags;
     if (GetMode() == RunMode_Blocking) {
         request->Run(RunMode_Blocking, TimeLeft());
         DoFinish(request.get());
@@ -156,9 +153,17 @@ void GetVersionOp::RunHook()
     request->RunAsync();
 }
 
-void GetVersionOp::CallbackHook(AsyncOp* child, int32_t /*identifier*/)
+void VersionBaseOp::CallbackHook(AsyncOp* child, int32_t /*identifier*/)
 {
     DoFinish(static_cast<GetDirOp*>(child));
+}
+
+void GetVersionOp::RunHook()
+{
+    mValidVersions.clear();
+    mFilteredVersions.clear();
+    mLatestVersion.clear();
+    RunDirRequest(kVersionGetFlags);
 }
 
 void GetVersionOp::DoFinish(GetDirOp* request)

@@ -49,6 +49,13 @@ public:
     VersionCompare mCompare = &DefaultVersionCompare;
     std::map<std::string, std::string> mValidVersionTexts;
     std::map<std::string, std::string> mFilteredVersionTexts;
+
+protected:
+    // Lists the version directory with these flags, in the op's own mode, and hands the finished
+    // request to DoFinish.
+    void RunDirRequest(uint32_t getFlags);
+    void CallbackHook(AsyncOp* child, int32_t identifier) override;
+    virtual void DoFinish(GetDirOp* request) = 0;
 };
 
 class GetVersionOp : public VersionBaseOp
@@ -61,8 +68,7 @@ public:
 
 protected:
     void RunHook() override;
-    void CallbackHook(AsyncOp* child, int32_t identifier) override;
-    void DoFinish(GetDirOp* request);
+    void DoFinish(GetDirOp* request) override;
 };
 
 } // namespace QORAPI
