@@ -1,5 +1,7 @@
 #include "DirEntityOps.h"
 
+#include "GetDirOp.h"
+
 #include "ReadBuffer.h"
 #include "UTF16.h"
 #include "WriteBuffer.h"
@@ -24,12 +26,12 @@ constexpr uint8_t kReturnNetAddr = 0x10;
 constexpr uint64_t kMaxShort = 0xFFFF;
 constexpr uint64_t kMaxByte = 0xFF;
 
-uint64_t LengthOf(const ConstSmartPtr<ByteBuffer>& buffer)
+} // namespace
+
+uint64_t DirBufferLength(const ConstSmartPtr<ByteBuffer>& buffer)
 {
     return buffer == nullptr ? 0 : buffer->length();
 }
-
-} // namespace
 
 bool DirWideFits(const std::wstring& text)
 {
@@ -44,7 +46,7 @@ bool DirDataObjectsFit(const std::list<DirDataObject>& objects)
     if (objects.size() > kMaxShort)
         return false;
     for (const DirDataObject& object : objects)
-        if (object.mDataType.size() > kMaxByte || LengthOf(object.mData) > kMaxShort)
+        if (object.mDataType.size() > kMaxByte || DirBufferLength(object.mData) > kMaxShort)
             return false;
     return true;
 }
@@ -72,9 +74,7 @@ DirEntityOp::DirEntityOp(const IPAddr& address, bool service)
 
 void DirEntityOp::AppendHeader(WriteBuffer& out, uint16_t directoryType) const
 {
-    out.AppendByte(5);
-    out.AppendShort(kDirectoryService);
-    out.AppendShort(static_cast<uint16_t>(directoryType + (mService ? 1 : 0)));
+    AppendDirectoryHeader(out, static_cast<uint16_t>(directoryType + (mService ? 1 : 0)));
 }
 
 void DirEntityOp::AppendKey(WriteBuffer& out) const
@@ -89,7 +89,7 @@ void DirEntityOp::AppendKey(WriteBuffer& out) const
 bool DirEntityOp::KeyFits() const
 {
     return DirWideFits(mPath) &&
-           (!mService || (DirWideFits(mName) && LengthOf(mNetAddress) <= kMaxByte));
+           (!mService || (DirWideFits(mName) && DirBufferLength(mNetAddress) <= kMaxByte));
 }
 
 bool DirEntityOp::ReadStatus(ReadBuffer& reader, int16_t& status) const
@@ -184,7 +184,8 @@ QORStatus ModifyEntityOp::GetNextRequest()
     AppendDirDataObjects(out, mDataObjects);
     out.AppendShort(0);
     return Finish(out, KeyFits() && DirWideFits(mNewName) && DirWideFits(mNewDisplayName) &&
-                           LengthOf(mNewNetAddress) <= kMaxByte && DirDataObjectsFit(mDataObjects));
+                           DirBufferLength(mNewNetAddress) <= kMaxByte &&
+                           DirDataObjectsFit(mDataObjects));
 }
 
 QORStatus ModifyEntityOp::CheckResponse()
@@ -270,7 +271,7 @@ QORStatus EntityModifyDataObjectsOp::GetNextRequest()
     bool fits = KeyFits() && mMods.size() <= kMaxShort;
     out.AppendShort(static_cast<uint16_t>(mMods.size()));
     for (const DataObjectMod& mod : mMods) {
-        fits = fits && mod.mDataType.size() <= kMaxByte && LengthOf(mod.mData) <= kMaxShort;
+        fits = fits && mod.mDataType.size() <= kMaxByte && DirBufferLength(mod.mData) <= kMaxShort;
         out.AppendShort(mod.mOffset);
         out.AppendByte(mod.mMode ? 1 : 0);
         out.AppendString(mod.mDataType, 1);

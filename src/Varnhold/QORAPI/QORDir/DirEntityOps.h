@@ -48,6 +48,7 @@ protected:
 };
 
 // Fit checks shared by the ops of the directory.
+uint64_t DirBufferLength(const ConstSmartPtr<ByteBuffer>& buffer);
 bool DirWideFits(const std::wstring& text);
 bool DirDataObjectsFit(const std::list<DirDataObject>& objects);
 void AppendDirDataObjects(WriteBuffer& out, const std::list<DirDataObject>& objects);

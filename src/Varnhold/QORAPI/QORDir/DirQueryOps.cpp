@@ -7,23 +7,10 @@ namespace QORAPI {
 
 namespace {
 
-constexpr uint16_t kDirectoryService = 2;
 constexpr uint16_t kGetService = 105;
 constexpr uint16_t kFindDirs = 107;
 constexpr uint16_t kFindServices = 109;
 constexpr uint16_t kGetAliasDir = 114;
-
-void AppendHeader(WriteBuffer& out, uint16_t messageType)
-{
-    out.AppendByte(5);
-    out.AppendShort(kDirectoryService);
-    out.AppendShort(messageType);
-}
-
-uint64_t LengthOf(const ConstSmartPtr<ByteBuffer>& buffer)
-{
-    return buffer == nullptr ? 0 : buffer->length();
-}
 
 bool TypesFit(const std::set<std::string>& types)
 {
@@ -57,7 +44,7 @@ FindEntityOp::FindEntityOp(const IPAddr& address, bool service)
 QORStatus FindEntityOp::GetNextRequest()
 {
     WriteBuffer out(mLengthFieldSize);
-    AppendHeader(out, mService ? kFindServices : kFindDirs);
+    AppendDirectoryHeader(out, mService ? kFindServices : kFindDirs);
     out.AppendLong(mGetFlags);
     out.AppendByte(mMatchMode);
     out.AppendByte(mFindFlags);
@@ -70,7 +57,7 @@ QORStatus FindEntityOp::GetNextRequest()
     AppendDirDataObjects(out, mDataObjects);
     const bool typesFit = AppendTypes(out, mDataTypes);
     const bool fits = typesFit && DirWideFits(mPath) && DirWideFits(mName) &&
-                      DirWideFits(mDisplayName) && LengthOf(mNetAddress) <= 0xFF &&
+                      DirWideFits(mDisplayName) && DirBufferLength(mNetAddress) <= 0xFF &&
                       DirDataObjectsFit(mDataObjects);
     if (!fits)
         return QS_InvalidMessage;
@@ -108,13 +95,14 @@ GetServiceOp::GetServiceOp(const IPAddr& address) : ServerRequestOp(address) {}
 QORStatus GetServiceOp::GetNextRequest()
 {
     WriteBuffer out(mLengthFieldSize);
-    AppendHeader(out, kGetService);
+    AppendDirectoryHeader(out, kGetService);
     out.AppendLong(mGetFlags);
     out.AppendWString(mPath, 2);
     out.AppendWString(mName, 2);
     out.AppendBuffer(mNetAddress, 1);
     const bool typesFit = AppendTypes(out, mDataTypes);
-    if (!typesFit || !DirWideFits(mPath) || !DirWideFits(mName) || LengthOf(mNetAddress) > 0xFF)
+    if (!typesFit || !DirWideFits(mPath) || !DirWideFits(mName) ||
+        DirBufferLength(mNetAddress) > 0xFF)
         return QS_InvalidMessage;
     mRequest = out.ToByteBuffer();
     return QS_ServerReq_Recv;
@@ -144,7 +132,7 @@ QORStatus GetAliasDirOp::GetNextRequest()
     // The request count is one byte: more requests than it holds would be answered in part only.
     bool fits = mRequests.size() <= 0xFF && mAlias.size() <= 0xFFFF;
     WriteBuffer out(mLengthFieldSize);
-    AppendHeader(out, kGetAliasDir);
+    AppendDirectoryHeader(out, kGetAliasDir);
     out.AppendShort(0);
     out.AppendString(mAlias, 2);
     out.AppendByte(static_cast<uint8_t>(mRequests.size()));

@@ -8,23 +8,14 @@
 #include <vector>
 
 #include "GetDirOp.h"
+#include "QORCrypt/QORCryptTestSupport.h"
 #include "QORServer/QORServerTestSupport.h"
 
 using namespace QORAPI;
 using namespace QORTest;
+using QORCryptTest::ToHex;
 
 namespace {
-
-std::string Hex(const ConstSmartPtr<ByteBuffer>& buffer)
-{
-    static const char* const digits = "0123456789ABCDEF";
-    std::string text;
-    for (uint64_t i = 0; buffer != nullptr && i < buffer->length(); ++i) {
-        text += digits[buffer->data()[i] >> 4];
-        text += digits[buffer->data()[i] & 0xF];
-    }
-    return text;
-}
 
 const char* const kTree = "dir /G\n";
 
@@ -50,9 +41,9 @@ TEST(DirEntityOpsTest, EveryRequestSendsItsBytesAndTheServerAcceptsIt)
              return SmartPtr<DirEntityOp>(op.get());
          },
          "22000000"
-         "050200D600"
+         "050200d600"
          "01"
-         "02002F004700"
+         "02002f004700"
          "0300530075006200"
          "0000"
          "00000000"
@@ -69,11 +60,11 @@ TEST(DirEntityOpsTest, EveryRequestSendsItsBytesAndTheServerAcceptsIt)
              return SmartPtr<DirEntityOp>(op.get());
          },
          "21000000"
-         "050200D700"
+         "050200d700"
          "11"
-         "02002F004700"
+         "02002f004700"
          "01007300"
-         "02012C"
+         "02012c"
          "0000"
          "00000000"
          "0000"
@@ -90,9 +81,9 @@ TEST(DirEntityOpsTest, EveryRequestSendsItsBytesAndTheServerAcceptsIt)
              return SmartPtr<DirEntityOp>(op.get());
          },
          "27000000"
-         "0502002D01"
+         "0502002d01"
          "00"
-         "02002F004700"
+         "02002f004700"
          "01007300"
          "00"
          "0300"
@@ -111,16 +102,16 @@ TEST(DirEntityOpsTest, EveryRequestSendsItsBytesAndTheServerAcceptsIt)
              op->mMods.push_back({"t", Bytes("z"), false, 1});
              return SmartPtr<DirEntityOp>(op.get());
          },
-         "1E000000"
+         "1e000000"
          "0502003101"
-         "02002F004700"
+         "02002f004700"
          "01007300"
          "00"
          "0100"
          "0100"
          "00"
          "0174"
-         "01007A",
+         "01007a",
          QS_Success},
         {"renew a directory",
          [](const IPAddr& at) {
@@ -130,9 +121,9 @@ TEST(DirEntityOpsTest, EveryRequestSendsItsBytesAndTheServerAcceptsIt)
              return SmartPtr<DirEntityOp>(op.get());
          },
          "13000000"
-         "050200CC00"
-         "02002F004700"
-         "3C000000",
+         "050200cc00"
+         "02002f004700"
+         "3c000000",
          QS_Success},
         {"modify a directory's display name",
          [](const IPAddr& at) {
@@ -142,9 +133,9 @@ TEST(DirEntityOpsTest, EveryRequestSendsItsBytesAndTheServerAcceptsIt)
              return SmartPtr<DirEntityOp>(op.get());
          },
          "26000000"
-         "050200D800"
+         "050200d800"
          "01"
-         "06002F0047002F00530075006200"
+         "06002f0047002f00530075006200"
          "0000"
          "01004400"
          "00000000"
@@ -160,9 +151,9 @@ TEST(DirEntityOpsTest, EveryRequestSendsItsBytesAndTheServerAcceptsIt)
                  op->mDataTypes.insert(type);
              return SmartPtr<DirEntityOp>(op.get());
          },
-         "1A000000"
-         "0502002F01"
-         "02002F004700"
+         "1a000000"
+         "0502002f01"
+         "02002f004700"
          "01007300"
          "00"
          "0200"
@@ -176,10 +167,10 @@ TEST(DirEntityOpsTest, EveryRequestSendsItsBytesAndTheServerAcceptsIt)
              op->mNewName = L"H";
              return SmartPtr<DirEntityOp>(op.get());
          },
-         "1C000000"
-         "050200CE00"
+         "1c000000"
+         "050200ce00"
          "01"
-         "06002F0047002F00530075006200"
+         "06002f0047002f00530075006200"
          "01004800",
          QS_Success},
         {"a directory's removal sends its path alone",
@@ -189,8 +180,8 @@ TEST(DirEntityOpsTest, EveryRequestSendsItsBytesAndTheServerAcceptsIt)
              return SmartPtr<DirEntityOp>(op.get());
          },
          "13000000"
-         "050200D000"
-         "04002F0047002F004800",
+         "050200d000"
+         "04002f0047002f004800",
          QS_Success},
         {"removing it again is the server's not-found",
          [](const IPAddr& at) {
@@ -199,8 +190,8 @@ TEST(DirEntityOpsTest, EveryRequestSendsItsBytesAndTheServerAcceptsIt)
              return SmartPtr<DirEntityOp>(op.get());
          },
          "13000000"
-         "050200D000"
-         "04002F0047002F004800",
+         "050200d000"
+         "04002f0047002f004800",
          QS_DirServ_DirNotFound},
     };
     for (const AsyncRunMode mode : kBothModes) {
@@ -210,7 +201,7 @@ TEST(DirEntityOpsTest, EveryRequestSendsItsBytesAndTheServerAcceptsIt)
             SCOPED_TRACE(c.mName);
             SmartPtr<DirEntityOp> op = c.mMake(lobby.Address("directory"));
             EXPECT_EQ(RunToEnd(threadless.mCore, *op, mode), c.mStatus);
-            EXPECT_EQ(Hex(op->GetRequest()), c.mBytes);
+            EXPECT_EQ(ToHex(op->GetRequest()), c.mBytes);
         }
         // The edits show in a listing: the service's completed address and its changed data.
         SmartPtr<GetDirOp> list(new GetDirOp(OrderedContext({lobby.Address("directory")}).get()));
@@ -220,10 +211,10 @@ TEST(DirEntityOpsTest, EveryRequestSendsItsBytesAndTheServerAcceptsIt)
         ASSERT_EQ(list->GetRequestData()->mEntities.size(), 1u);
         const SmartPtr<DirEntity>& service = list->GetRequestData()->mEntities.front();
         EXPECT_EQ(service->mName, L"s");
-        EXPECT_EQ(Hex(service->mNetAddress), "012C7F000001");
+        EXPECT_EQ(ToHex(service->mNetAddress), "012c7f000001");
         ASSERT_EQ(service->mDataObjects.size(), 1u);
         EXPECT_EQ(service->mDataObjects.front().mDataType, "t");
-        EXPECT_EQ(Hex(service->mDataObjects.front().mData), "617A");
+        EXPECT_EQ(ToHex(service->mDataObjects.front().mData), "617a");
     }
 }
 
@@ -238,9 +229,9 @@ TEST(DirEntityOpsTest, AReturnedAddressReplacesTheOpsOnlyWhenAskedForAndOnSucces
         QORStatus mStatus;
         const char* mAddress;
     };
-    for (const Case& c : {Case{0x11, "/G", QS_Success, "01F47F000001"},
-                          Case{0x01, "/G", QS_DirServ_ServiceExists, "01F4"},
-                          Case{0x11, "/Nowhere", QS_DirServ_DirNotFound, "01F4"}}) {
+    for (const Case& c : {Case{0x11, "/G", QS_Success, "01f47f000001"},
+                          Case{0x01, "/G", QS_DirServ_ServiceExists, "01f4"},
+                          Case{0x11, "/Nowhere", QS_DirServ_DirNotFound, "01f4"}}) {
         SCOPED_TRACE(c.mPath);
         SmartPtr<AddServiceOp> op(new AddServiceOp(lobby.Address("directory")));
         op->mEntityFlags = c.mFlags;
@@ -248,7 +239,7 @@ TEST(DirEntityOpsTest, AReturnedAddressReplacesTheOpsOnlyWhenAskedForAndOnSucces
         op->mName = L"x";
         op->SetNetAddrPort(500);
         EXPECT_EQ(RunToEnd(threadless.mCore, *op, RunMode_Blocking), c.mStatus);
-        EXPECT_EQ(Hex(op->mNetAddress), c.mAddress);
+        EXPECT_EQ(ToHex(op->mNetAddress), c.mAddress);
     }
 }
 

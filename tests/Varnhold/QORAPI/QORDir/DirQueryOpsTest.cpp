@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "QORCrypt/QORCryptTestSupport.h"
 #include "QORServer/QORServerTestSupport.h"
 
 using namespace QORAPI;
 using namespace QORTest;
+using QORCryptTest::ToHex;
 
 namespace {
 
@@ -16,17 +18,6 @@ const char* const kTree = "dir /G\n"
                           "dir /G/Sub\n"
                           "entry /G s common\n"
                           "entry /G/Sub t common\n";
-
-std::string Hex(const ConstSmartPtr<ByteBuffer>& buffer)
-{
-    static const char* const digits = "0123456789ABCDEF";
-    std::string text;
-    for (uint64_t i = 0; buffer != nullptr && i < buffer->length(); ++i) {
-        text += digits[buffer->data()[i] >> 4];
-        text += digits[buffer->data()[i] & 0xF];
-    }
-    return text;
-}
 
 std::vector<std::wstring> Names(const DirEntityList& entities)
 {
@@ -81,18 +72,18 @@ TEST(DirQueryOpsTest, ASearchExpectsTheReplyItsKindAndFlagsAnnounce)
     op->mPath = L"/G";
     op->mName = L"s";
     ASSERT_EQ(RunToEnd(threadless.mCore, *op, RunMode_Blocking), QS_Success);
-    EXPECT_EQ(Hex(op->GetRequest()), "22000000"
-                                     "0502006D00"
-                                     "37080206"
-                                     "00"
-                                     "00"
-                                     "0000"
-                                     "02002F004700"
-                                     "01007300"
-                                     "00"
-                                     "0000"
-                                     "0000"
-                                     "0000");
+    EXPECT_EQ(ToHex(op->GetRequest()), "22000000"
+                                       "0502006d00"
+                                       "37080206"
+                                       "00"
+                                       "00"
+                                       "0000"
+                                       "02002f004700"
+                                       "01007300"
+                                       "00"
+                                       "0000"
+                                       "0000"
+                                       "0000");
 }
 
 TEST(DirQueryOpsTest, AServiceIsFetchedFromItsOwnDirectory)
@@ -122,13 +113,13 @@ TEST(DirQueryOpsTest, AServiceIsFetchedFromItsOwnDirectory)
     op->mPath = L"/G";
     op->mName = L"s";
     RunToEnd(threadless.mCore, *op, RunMode_Blocking);
-    EXPECT_EQ(Hex(op->GetRequest()), "1A000000"
-                                     "0502006900"
-                                     "22080006"
-                                     "02002F004700"
-                                     "01007300"
-                                     "00"
-                                     "0000");
+    EXPECT_EQ(ToHex(op->GetRequest()), "1a000000"
+                                       "0502006900"
+                                       "22080006"
+                                       "02002f004700"
+                                       "01007300"
+                                       "00"
+                                       "0000");
 }
 
 TEST(DirQueryOpsTest, AnAliasedListingCountsFailedRequestsAndRefusesMoreThanItsCountHolds)
@@ -155,15 +146,15 @@ TEST(DirQueryOpsTest, AnAliasedListingCountsFailedRequestsAndRefusesMoreThanItsC
     ASSERT_EQ(RunToEnd(threadless.mCore, *one, RunMode_Blocking), QS_Success);
     EXPECT_EQ(Names(one->GetRequests().front()->mEntities),
               (std::vector<std::wstring>{L"Sub", L"s"}));
-    EXPECT_EQ(Hex(one->GetRequest()), "1D000000"
-                                      "0502007200"
-                                      "0000"
-                                      "0200616C"
-                                      "01"
-                                      "37080206"
-                                      "44"
-                                      "02002F004700"
-                                      "0000");
+    EXPECT_EQ(ToHex(one->GetRequest()), "1d000000"
+                                        "0502007200"
+                                        "0000"
+                                        "0200616c"
+                                        "01"
+                                        "37080206"
+                                        "44"
+                                        "02002f004700"
+                                        "0000");
     SmartPtr<GetAliasDirOp> many(new GetAliasDirOp(lobby.Address("directory")));
     for (int i = 0; i < 256; ++i)
         many->AddService(L"/G");
