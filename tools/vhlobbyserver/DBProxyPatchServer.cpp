@@ -12,8 +12,6 @@ namespace VHLobby {
 
 namespace {
 
-constexpr int16_t kUnknownProduct = -1;
-
 Bytes ToPayload(const QORAPI::WriteBuffer& out)
 {
     return Bytes(out.data(), out.data() + out.length());
@@ -21,8 +19,8 @@ Bytes ToPayload(const QORAPI::WriteBuffer& out)
 
 } // namespace
 
-bool DBProxyService::PatchServerRequest(QORAPI::ReadBuffer& reader, uint16_t type,
-                                        uint16_t subType, std::vector<Bytes>& replies) const
+bool DBProxyService::PatchServerRequest(QORAPI::ReadBuffer& reader, uint16_t type, uint16_t subType,
+                                        std::vector<Bytes>& replies) const
 {
     if (type == 6) {
         QORAPI::WriteBuffer payload;
@@ -41,8 +39,8 @@ bool DBProxyService::PatchServerRequest(QORAPI::ReadBuffer& reader, uint16_t typ
     reader.ReadByte();
     const auto latest = mLatest.find(product);
     if (latest == mLatest.end()) {
-        Reply(type, static_cast<uint16_t>(subType + 1), kUnknownProduct, "unknown product",
-              Bytes(), replies);
+        Reply(type, static_cast<uint16_t>(subType + 1), kDBError, "unknown product", Bytes(),
+              replies);
         return true;
     }
     std::set<std::string> versions{latest->second};
