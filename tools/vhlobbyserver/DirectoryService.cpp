@@ -149,9 +149,9 @@ void DirectoryService::Answer(uint32_t flags, const std::string& path,
     }
     std::vector<const Node*> nodes;
     Collect(path, (flags & 0x8) != 0, nodes);
-    // Bit 0x1 without 0x4 asks for the directory itself (with its data objects) instead of the
-    // directories inside it.
-    if ((flags & 0x5) == 0x1) {
+    // Directories asked for without their path or name (0x10000, 0x20000) can only be the one
+    // queried: the directory itself comes, with its data objects, instead of those inside it.
+    if ((flags & 0x5) != 0 && (flags & 0x30000) == 0) {
         std::vector<const Node*> self;
         for (const Node& node : mNodes)
             if (node.mDirectory && Join(node.mParent, node.mName) == path)
