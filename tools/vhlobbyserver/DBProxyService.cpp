@@ -270,6 +270,8 @@ void DBProxyService::Request(Connection& connection, const Bytes& body, std::vec
             VersionCheck(reader, type, subType, replies);
             return;
         }
+        if (PatchServerRequest(reader, type, subType, replies))
+            return;
         if (mStore && (type == kAccount || type == kCreateKeyRequest || type == kCreateSessionKey ||
                        type == kCreateEnvelope)) {
             AccountRequest(connection, reader, type, subType, replies);

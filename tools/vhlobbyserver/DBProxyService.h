@@ -58,6 +58,11 @@ public:
         mLatest[product] = version;
     }
     void AddPatch(const Patch& patch) { mPatches.push_back(patch); }
+    // A module the patch server serves: its number in the low half, its version in the high.
+    void AddModule(uint16_t module, uint16_t version)
+    {
+        mModules.push_back(static_cast<uint32_t>(version) << 16 | module);
+    }
     // Parts of every reply (at least 1).
     void SetParts(uint32_t parts) { mParts = parts == 0 ? 1 : parts; }
     // The accounts, and the service key whose public half account creation offers.
@@ -95,6 +100,10 @@ private:
                       std::vector<Bytes>& replies) const;
     void Reply(uint16_t type, uint16_t subType, int16_t status, const std::string& text,
                const Bytes& payload, std::vector<Bytes>& replies) const;
+    // The patch server's tables (DBProxyPatchServer.cpp): the version list (1004/9) and the
+    // module list (6); false for another request.
+    bool PatchServerRequest(QORAPI::ReadBuffer& reader, uint16_t type, uint16_t subType,
+                            std::vector<Bytes>& replies) const;
 
     QORAPI::ConstSmartPtr<QORAPI::AuthPeerData> mPeerData;
     struct Session
@@ -108,6 +117,7 @@ private:
     uint16_t mNextSessionId = 1;
     std::map<std::string, std::string> mLatest;
     std::vector<Patch> mPatches;
+    std::vector<uint32_t> mModules;
     uint32_t mParts = 1;
 };
 

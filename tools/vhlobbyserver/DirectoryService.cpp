@@ -1,71 +1,18 @@
 #include "DirectoryService.h"
 
+#include "DirectoryWire.h"
+
 namespace VHLobby {
+
+using namespace DirectoryWire;
 
 namespace {
 
 constexpr uint16_t kGetDir = 103;
 constexpr uint16_t kGetMultiDir = 113;
+constexpr uint16_t kGetAliasDir = 114;
 constexpr int16_t kDirNotFound = -1200;
 constexpr int16_t kInvalidGetFlags = -1210;
-
-class Reader
-{
-public:
-    explicit Reader(const Bytes& bytes) : mBytes(bytes) {}
-    bool Ok() const { return mOk; }
-    uint32_t Number(int size)
-    {
-        uint32_t value = 0;
-        for (int i = 0; i < size; ++i)
-            value |= static_cast<uint32_t>(Byte()) << (8 * i);
-        return value;
-    }
-    uint8_t Byte()
-    {
-        if (mPosition >= mBytes.size()) {
-            mOk = false;
-            return 0;
-        }
-        return mBytes[mPosition++];
-    }
-    // A wide text with a 16-bit count of UTF-16 units, kept as its low bytes.
-    std::string Wide()
-    {
-        const uint32_t count = Number(2);
-        std::string text;
-        for (uint32_t i = 0; i < count && mOk; ++i)
-            text += static_cast<char>(Number(2) & 0xFF);
-        return text;
-    }
-    void SkipTypes()
-    {
-        const uint32_t types = Number(2);
-        for (uint32_t i = 0; i < types && mOk; ++i) {
-            const uint32_t length = Byte();
-            for (uint32_t j = 0; j < length; ++j)
-                Byte();
-        }
-    }
-
-private:
-    const Bytes& mBytes;
-    size_t mPosition = 0;
-    bool mOk = true;
-};
-
-void Put(Bytes& out, uint32_t value, int size)
-{
-    for (int i = 0; i < size; ++i)
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-void PutWide(Bytes& out, const std::string& text)
-{
-    Put(out, static_cast<uint32_t>(text.size()), 2);
-    for (const char c : text)
-        Put(out, static_cast<uint8_t>(c), 2);
-}
 
 Bytes Header()
 {
@@ -132,7 +79,9 @@ bool DirectoryService::Encode(const Node& node, uint32_t flags, Bytes& out) cons
     if ((node.mDirectory && onlyServices) || (!node.mDirectory && onlyDirs))
         return false;
     uint16_t port = 0;
-    if (!node.mDirectory) {
+    if (!node.mDirectory && node.mListener.empty()) {
+        // An entry a client added.
+    } else if (!node.mDirectory) {
         port = mServer != nullptr ? mServer->GetPort(node.mListener) : 0;
         if (port == 0)
             return false;
@@ -148,7 +97,10 @@ bool DirectoryService::Encode(const Node& node, uint32_t flags, Bytes& out) cons
             PutWide(out, node.mParent);
         if ((flags & 0x02000000) != 0)
             PutWide(out, node.mName);
-        if ((flags & 0x04000000) != 0) {
+        if ((flags & 0x04000000) != 0 && node.mListener.empty()) {
+            out.push_back(static_cast<uint8_t>(node.mAddress.size()));
+            out.insert(out.end(), node.mAddress.begin(), node.mAddress.end());
+        } else if ((flags & 0x04000000) != 0) {
             out.insert(out.end(), {6, static_cast<uint8_t>(port >> 8),
                                    static_cast<uint8_t>(port & 0xFF), 127, 0, 0, 1});
         }
@@ -161,15 +113,26 @@ bool DirectoryService::Encode(const Node& node, uint32_t flags, Bytes& out) cons
             out.push_back(0);
     }
     if ((flags & 0x20) != 0)
-        PutWide(out, node.mName);
+        PutWide(out, node.mDisplayName.empty() ? node.mName : node.mDisplayName);
     for (const uint32_t bit : {0x100u, 0x40u, 0x80u, 0x2000u})
         if ((flags & bit) != 0)
             Put(out, 0, 4);
     for (const uint32_t bit : {0x8000u, 0x4000u})
         if ((flags & bit) != 0)
             Put(out, 0, 8);
-    if ((flags & 0x800) != 0)
-        Put(out, 0, 2);
+    if ((flags & 0x800) != 0) {
+        Put(out, static_cast<uint32_t>(node.mData.size()), 2);
+        for (const auto& object : node.mData) {
+            if ((flags & 0x200) != 0) {
+                out.push_back(static_cast<uint8_t>(object.first.size()));
+                out.insert(out.end(), object.first.begin(), object.first.end());
+            }
+            if ((flags & 0x400) != 0) {
+                Put(out, static_cast<uint32_t>(object.second.size()), 2);
+                out.insert(out.end(), object.second.begin(), object.second.end());
+            }
+        }
+    }
     if ((flags & 0x1000) != 0)
         Put(out, 0, 2);
     return true;
@@ -186,6 +149,24 @@ void DirectoryService::Answer(uint32_t flags, const std::string& path,
     }
     std::vector<const Node*> nodes;
     Collect(path, (flags & 0x8) != 0, nodes);
+    // Directories asked for without their path or name (0x10000, 0x20000) can only be the one
+    // queried: the directory itself comes, with its data objects, instead of those inside it.
+    if ((flags & 0x5) != 0 && (flags & 0x30000) == 0) {
+        std::vector<const Node*> self;
+        for (const Node& node : mNodes)
+            if (node.mDirectory && Join(node.mParent, node.mName) == path)
+                self.push_back(&node);
+        for (const Node* node : nodes)
+            if (!node->mDirectory)
+                self.push_back(node);
+        nodes.swap(self);
+    }
+    Reply(flags, nodes, replies);
+}
+
+void DirectoryService::Reply(uint32_t flags, const std::vector<const Node*>& nodes,
+                             std::vector<Bytes>& replies) const
+{
     std::vector<Bytes> records;
     for (const Node* node : nodes) {
         Bytes record;
@@ -226,8 +207,13 @@ void DirectoryService::OnMessage(const Bytes& body, std::vector<Bytes>& replies)
         reader.Number(2);
         queries.emplace_back(flags, reader.Wide());
         reader.SkipTypes();
-    } else if (type == kGetMultiDir) {
+    } else if (Edit(type, body, replies) || Query(type, body, replies)) {
+        return;
+    } else if (type == kGetMultiDir || type == kGetAliasDir) {
         reader.Number(2);
+        // The alias names no tree of its own here.
+        if (type == kGetAliasDir)
+            reader.Narrow(2);
         const uint32_t count = reader.Byte();
         for (uint32_t i = 0; i < count && reader.Ok(); ++i) {
             const uint32_t flags = reader.Number(4);

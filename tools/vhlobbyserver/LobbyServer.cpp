@@ -15,6 +15,7 @@
 #include "AuthenticationService.h"
 #include "DBProxyService.h"
 #include "DirectoryService.h"
+#include "EventService.h"
 #include "FirewallService.h"
 #include "RoutingService.h"
 
@@ -134,6 +135,9 @@ std::unique_ptr<LobbyService> MakeService(const std::string& name)
     // Routing (the program gives it the server's certificate when it serves authentication).
     if (name == "routing")
         return std::make_unique<RoutingService>(nullptr);
+    // Event reports.
+    if (name == "event")
+        return std::make_unique<EventService>();
     return nullptr;
 }
 
@@ -151,6 +155,8 @@ const std::vector<std::string>& ServiceNames()
         "dbproxy",
         // Routing.
         "routing",
+        // Event reports.
+        "event",
     };
     return names;
 }

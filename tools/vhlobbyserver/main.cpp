@@ -13,7 +13,8 @@
 // --auth-challenge 1 sends challenges, --auth-fault <name> scripts a fault of the login (none,
 // no-certificate2, bad-signature, replaced-key-block, challenge-then-refuse).
 // The database proxy ("dbproxy", after "authentication", whose keys sign its certificate):
-// "version <product> <latest>" and "patch <product> <from-version> <text>" lines; --dbproxy-parts
+// "version <product> <latest>", "patch <product> <from-version> <text>" and "module <number>
+// <version>" lines; --dbproxy-parts
 // N splits every reply into N parts.
 // --state DIR keeps the accounts (those of the configuration and those made through the database
 // proxy) in DIR/accounts, so that they survive a restart; without it they live as long as the
@@ -126,6 +127,7 @@ int main(int argc, char** argv)
     long authChallenge = 0;
     // The database proxy.
     std::vector<std::pair<std::string, std::string>> latestVersions;
+    std::vector<std::pair<unsigned, unsigned>> modules;
     std::vector<VHLobby::DBProxyService::Patch> patches;
     long dbproxyParts = 1;
     // Routing: --routing-trace 1 prints every request body it receives.
@@ -224,6 +226,17 @@ int main(int argc, char** argv)
                     if (room.empty())
                         return Refuse(value + ": bad line: " + line);
                     standingRooms.push_back(std::wstring(room.begin(), room.end()));
+                    continue;
+                }
+                // "module <number> <version>": a module of the patch server.
+                if (service == "module") {
+                    unsigned module = 0;
+                    unsigned version = 0;
+                    std::string extra;
+                    if (!(words >> module >> version) || (words >> extra) || module > 0xFFFF ||
+                        version > 0xFFFF)
+                        return Refuse(value + ": bad line: " + line);
+                    modules.emplace_back(module, version);
                     continue;
                 }
                 if (service == "ping-sockets") {
@@ -336,6 +349,9 @@ int main(int argc, char** argv)
                     patch.mNewVersion = latest->second;
                 proxy->AddPatch(patch);
             }
+            for (const auto& module : modules)
+                proxy->AddModule(static_cast<uint16_t>(module.first),
+                                 static_cast<uint16_t>(module.second));
             proxy->SetParts(static_cast<uint32_t>(dbproxyParts));
             proxy->SetAccounts(authenticationService->Store(), authenticationService->ServiceKey());
             server.AddService(std::move(proxy), ports[service]);

@@ -6,18 +6,18 @@ namespace QORAPI {
 
 namespace {
 
-constexpr uint16_t kDirectoryService = 2;
 constexpr uint16_t kGetDirRequest = 103;
 constexpr uint16_t kGetMultiDirRequest = 113;
 
-void AppendHeader(WriteBuffer& out, uint16_t messageType)
+} // namespace
+
+void AppendDirectoryHeader(WriteBuffer& out, uint16_t messageType)
 {
+    constexpr uint16_t kDirectoryService = 2;
     out.AppendByte(5);
     out.AppendShort(kDirectoryService);
     out.AppendShort(messageType);
 }
-
-} // namespace
 
 GetDirOp::GetDirOp(ServerContext* context)
     : ServerRequestOp(context), mEntityRequest(new GetEntityRequest)
@@ -28,7 +28,7 @@ GetDirOp::GetDirOp(ServerContext* context)
 QORStatus GetDirOp::GetNextRequest()
 {
     WriteBuffer out(mLengthFieldSize);
-    AppendHeader(out, kGetDirRequest);
+    AppendDirectoryHeader(out, kGetDirRequest);
     mEntityRequest->Pack(&out, 0);
     mRequest = out.ToByteBuffer();
     return QS_ServerReq_Recv;
@@ -70,7 +70,7 @@ void GetMultiDirOp::AddRequest(GetEntityRequest* request)
 QORStatus GetMultiDirOp::GetNextRequest()
 {
     WriteBuffer out(mLengthFieldSize);
-    AppendHeader(out, kGetMultiDirRequest);
+    AppendDirectoryHeader(out, kGetMultiDirRequest);
     out.AppendShort(0);
     out.AppendByte(static_cast<uint8_t>(mRequests.size()));
     for (const SmartPtr<GetEntityRequest>& request : mRequests)

@@ -13,6 +13,11 @@
 
 namespace QORAPI {
 
+class WriteBuffer;
+
+// The header of a directory request: header type 5, service 2, the message type.
+void AppendDirectoryHeader(WriteBuffer& out, uint16_t messageType);
+
 class GetDirOp : public ServerRequestOp
 {
 public:
