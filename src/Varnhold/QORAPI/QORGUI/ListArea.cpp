@@ -191,7 +191,7 @@ bool ListArea::Sort()
 {
     if (mSortType == kListSortNone)
         return false;
-    std::sort(mItems.begin(), mItems.end(),
+    std::stable_sort(mItems.begin(), mItems.end(),
               [this](const SmartPtr<ListItem>& a, const SmartPtr<ListItem>& b) {
                   return Precedes(a.get(), b.get());
               });

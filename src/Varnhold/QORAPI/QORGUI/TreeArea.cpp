@@ -416,7 +416,7 @@ void TreeItem::Sort(TreeArea* const tree, const bool recursive)
         return;
     const ListArea::SortFunc f = tree->GetSortFunc();
     const bool ascending = tree->mTreeSortType == kListSortAscending;
-    std::sort(mChildren.begin(), mChildren.end(),
+    std::stable_sort(mChildren.begin(), mChildren.end(),
               [tree, f, ascending](const SmartPtr<TreeItem>& a, const SmartPtr<TreeItem>& b) {
                   const int c = f(tree, a.get(), b.get());
                   return ascending ? c < 0 : c > 0;
