@@ -1,6 +1,7 @@
 #include "LobbyEvents.h"
 
 #include "AsyncOp.h"
+#include "Image.h"
 #include "LobbyData.h"
 
 namespace QORAPI {
@@ -141,5 +142,10 @@ SyncGameListEvent::SyncGameListEvent(LobbyGameList* const list)
     : LobbyEvent(LobbyEvent_SyncGameList), mList(list)
 {}
 SyncGameListEvent::~SyncGameListEvent() = default;
+
+SetCrossPromotionEvent::SetCrossPromotionEvent(Image* const image, const std::string& link)
+    : LobbyEvent(LobbyEvent_SetCrossPromotion), mImage(image), mLink(link)
+{}
+SetCrossPromotionEvent::~SetCrossPromotionEvent() = default;
 
 } // namespace QORAPI

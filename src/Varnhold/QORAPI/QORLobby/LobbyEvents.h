@@ -10,6 +10,7 @@
 #include "WindowEvent.h"
 
 #include <cstdint>
+#include <string>
 
 namespace QORAPI {
 
@@ -21,6 +22,7 @@ class LobbyGameList;
 class LobbyGroup;
 class LobbyServer;
 class AsyncOp;
+class Image;
 
 enum LobbyEventType : int32_t
 {
@@ -70,6 +72,7 @@ enum LobbyEventType : int32_t
     LobbyEvent_ServerChanged = 100047,
     // The chat input's prefill, sent by the logics to the chat controls.
     LobbyEvent_SetChatInput = 100048,
+    LobbyEvent_SetCrossPromotion = 100049,
     LobbyEvent_LanSettingsChanged = 100050,
     LobbyEvent_SetLoginFields = 100051,
     LobbyEvent_KnownUsersChanged = 100052,
@@ -610,6 +613,16 @@ class LobbyValueEvent : public LobbyEvent
 public:
     LobbyValueEvent(int type, int value) : LobbyEvent(type), mValue(value) {}
     int32_t mValue;
+};
+
+// The cross-promotion banner's picture and link: no image puts the banner back to its defaults.
+class SetCrossPromotionEvent : public LobbyEvent
+{
+public:
+    SetCrossPromotionEvent(Image* image, const std::string& link);
+    ~SetCrossPromotionEvent() override;
+    SmartPtr<Image> mImage;
+    std::string mLink;
 };
 
 } // namespace QORAPI

@@ -3,6 +3,7 @@
 #include "ComponentConfig.h"
 #include "LobbyDialogs.h"
 #include "LobbyEvents.h"
+#include "LobbyInitChecks.h"
 #include "QORLobby.h"
 #include "ResourceConfig.h"
 #include "WindowEvent.h"
@@ -132,10 +133,14 @@ bool InitLogic::HandleEvent(ComponentEvent* const event)
 {
     if (event->mEventType == LobbyEvent_InitIgnore) {
         ++mIgnores;
+        if (LobbyInitChecks* const checks = LobbyGetInitChecks())
+            checks->Ignore();
         return true;
     }
     if (event->mEventType == LobbyEvent_InitRetry) {
         ++mRetries;
+        if (LobbyInitChecks* const checks = LobbyGetInitChecks())
+            checks->Restart();
         return true;
     }
     return false;

@@ -1,13 +1,16 @@
 #include "QORLobby.h"
 
+#include "AccountLogic.h"
 #include "ComponentConfig.h"
 #include "ConfigParser.h"
 #include "LobbyCompletion.h"
 #include "LobbyConfig.h"
 #include "LobbyDialogs.h"
 #include "LobbyEvents.h"
+#include "LobbyInitChecks.h"
 #include "LobbyLanLogic.h"
 #include "LobbyLogic.h"
+#include "LobbySounds.h"
 #include "NEHolePunchSettings.h"
 #include "PlatPath.h"
 #include "ResourceConfig.h"
@@ -238,6 +241,10 @@ bool QORLobbyPrv::Init(ResourceConfigTable* const table, const LobbyComponentLoa
     mLogic->AddLogic(mDialogLogic.get());
     mLogic->AddLogic(mInitLogic.get());
     mLogic->AddLogic(new LanLogic());
+    // The online service: the account logic (shut down first, while the library's core still
+    // runs) and the start-up checks.
+    mLogic->AddLogic(new AccountLogic());
+    mLogic->AddLogic(new LobbyInitChecks());
 
     mContainer = gContainerFactory != nullptr ? gContainerFactory() : new LobbyContainer();
     mTop = new ContainerConfig();
@@ -399,6 +406,7 @@ void LobbyShutdown()
         if (gResourceUnload != nullptr)
             gResourceUnload();
         LobbyUnloadPreferences();
+        LobbyReleaseSounds();
         gPrv.reset();
     }
     gCurrentUser = GUIString();
@@ -766,6 +774,15 @@ bool LobbyIsBehindFirewall()
 IPAddr LobbyGetPublicAddress()
 {
     return gPrv ? gPrv->mPublicAddress : IPAddr();
+}
+
+void LobbySetFirewallState(const bool done, const bool behind, const IPAddr& publicAddress)
+{
+    if (!gPrv)
+        return;
+    gPrv->mFirewallTestDone = done;
+    gPrv->mBehindFirewall = behind;
+    gPrv->mPublicAddress = publicAddress;
 }
 
 void LobbySetNetworkAdapter(const IPAddr& address)

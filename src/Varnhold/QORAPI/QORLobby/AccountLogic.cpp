@@ -1,0 +1,422 @@
+#include "AccountLogic.h"
+
+#include "AccountOps.h"
+#include "GetCertOp.h"
+#include "LobbyCompletion.h"
+#include "LobbyDialogs.h"
+#include "LobbyEvents.h"
+#include "LobbyInitChecks.h"
+#include "LobbyPrefs.h"
+#include "LobbySounds.h"
+#include "ProfileData.h"
+#include "QORLobby.h"
+#include "ServerContext.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace QORAPI {
+
+namespace {
+
+// How long one account request may take before it counts as failed.
+constexpr uint64_t kAccountTimeoutMs = 20000;
+
+AccountLogic* gAccountLogic = nullptr;
+
+void Wipe(std::wstring& text)
+{
+    std::fill(text.begin(), text.end(), L'\0');
+    text.clear();
+}
+
+std::wstring Community()
+{
+    const std::string& product = LobbyGetProductName();
+    return GUIString(product.empty() ? std::string("Varnhold") : product).GetWString();
+}
+
+int ShowError(const GUIString& title, const GUIString& text)
+{
+    DialogLogic* const dialogs = LobbyGetDialogLogic();
+    return dialogs != nullptr ? dialogs->ShowError(title, text) : -1;
+}
+
+// A context that holds no user, for the key block the account creation checks the proxy with.
+SmartPtr<AuthContext> KeyContext(const SmartPtr<ServerContext>& authentication)
+{
+    SmartPtr<AuthContext> keys(new AuthContext());
+    if (authentication)
+        keys->SetServerContext(authentication.get());
+    return keys;
+}
+
+} // namespace
+
+AccountLogic::AccountLogic()
+{
+    gAccountLogic = this;
+}
+
+AccountLogic::~AccountLogic()
+{
+    if (gAccountLogic == this)
+        gAccountLogic = nullptr;
+}
+
+AccountLogic* LobbyGetAccountLogic()
+{
+    return gAccountLogic;
+}
+
+AuthContext* GetLobbyAuthContext()
+{
+    return gAccountLogic != nullptr ? gAccountLogic->GetAuthContext() : nullptr;
+}
+
+void LobbyLogout()
+{
+    if (gAccountLogic != nullptr)
+        gAccountLogic->Logout();
+}
+
+void AccountLogic::BindDialogs(ComponentConfig* const top)
+{
+    mTOU = LobbyBindDialog<TOUDialog>(top, "TOUDialog");
+}
+
+void AccountLogic::Shutdown()
+{
+    if (mWaiting)
+        mWaiting->Kill();
+    mWaiting = nullptr;
+    Logout();
+    if (gAccountLogic == this)
+        gAccountLogic = nullptr;
+}
+
+bool AccountLogic::HandleEvent(ComponentEvent* const event)
+{
+    const int type = event->mEventType;
+    if (type == LobbyEvent_QueryAccount) {
+        QueryAccount();
+        return true;
+    }
+    auto* const account = dynamic_cast<AccountEvent*>(event);
+    if (account == nullptr)
+        return false;
+    // The event leaves the password behind: the request (and, after a login, the context) holds
+    // it from here.
+    const GUIString password = account->mPassword;
+    account->mPassword = GUIString();
+    switch (type) {
+    case LobbyEvent_Login: Login(account->mUserName, password); return true;
+    case LobbyEvent_CreateAccount:
+        CreateAccount(account->mUserName, password, account->mEmail, account->mNewsletter);
+        return true;
+    case LobbyEvent_UpdateAccount:
+        UpdateAccount(password, account->mEmail, account->mNewsletter);
+        return true;
+    case LobbyEvent_GetLostPassword: RequestLostPassword(account->mUserName); return true;
+    case LobbyEvent_GetLostUserName: RequestLostUserName(account->mEmail); return true;
+    default: return false;
+    }
+}
+
+QORStatus AccountLogic::RunWithStatus(AsyncOp* const op, const char* const textHolder,
+                                      const char* const textFallback)
+{
+    const SmartPtr<AsyncOp> hold(op);
+    mWaiting = op;
+    op->SetCompletion(new LobbyCompletion<AccountLogic>(this, &AccountLogic::OpDone));
+    op->RunAsync(kAccountTimeoutMs);
+    DialogLogic* const dialogs = LobbyGetDialogLogic();
+    if (dialogs != nullptr && mWaiting) {
+        dialogs->ShowStatus(LobbyText("AccountLogic_StatusTitle_String", "Online service"),
+                            LobbyText(textHolder, textFallback), true);
+    }
+    if (mWaiting.get() == op) {
+        // Cancelled, or the lobby ended while the request ran.
+        mWaiting = nullptr;
+        op->Kill();
+        return QS_Killed;
+    }
+    return op->GetStatus();
+}
+
+void AccountLogic::OpDone(AsyncOp* const op)
+{
+    if (op == nullptr || op != mWaiting.get())
+        return;
+    mWaiting = nullptr;
+    DialogLogic* const dialogs = LobbyGetDialogLogic();
+    if (dialogs != nullptr && dialogs->GetStatusDialog() != nullptr)
+        dialogs->GetStatusDialog()->EndDialog(kLobbyOk);
+}
+
+void AccountLogic::ShowFailure(const char* const titleHolder, const char* const titleFallback,
+                               const std::string& server, const GUIString& fallback,
+                               const QORStatus status)
+{
+    const GUIString reason = server.empty() ? fallback : GUIString(server);
+    const std::wstring text =
+        reason.GetWString() + L" (" + GUIString(QORStatusToString(status)).GetWString() + L")";
+    std::fprintf(stderr, "Lobby: %s: %s\n", titleFallback, GUIString(text).GetString().c_str());
+    ShowError(LobbyText(titleHolder, titleFallback), GUIString(text));
+}
+
+void AccountLogic::ShowDone(const char* const holder, const char* const fallback)
+{
+    LobbyMessageBox(LobbyText("AccountLogic_StatusTitle_String", "Online service"),
+                    LobbyText(holder, fallback));
+}
+
+bool AccountLogic::HaveVerifierKey(const char* const titleHolder, const char* const titleFallback)
+{
+    if (AuthContext::HaveVerifierKey())
+        return true;
+    ShowFailure(titleHolder, titleFallback, std::string(),
+                LobbyText("AccountLogic_NoVerifierKey_String",
+                          "No verifier key is configured for the online service, so its servers "
+                          "cannot be trusted and nothing was sent."),
+                QS_GetCert_NeedVerifierKey);
+    return false;
+}
+
+bool AccountLogic::Login(const GUIString& name, const GUIString& password)
+{
+    if (name.empty() || password.empty())
+        return false;
+    const char* const title = "AccountLogic_LoginFailedTitle_String";
+    if (!HaveVerifierKey(title, "Login failed"))
+        return false;
+    const SmartPtr<ServerContext> servers = LobbyGetServiceContext(L"Authentication");
+    if (!servers) {
+        ShowFailure(title, "Login failed", std::string(),
+                    LobbyText("AccountLogic_NoAuthServer_String",
+                              "The online service lists no login server."),
+                    QS_ServerReq_NoServersSpecified);
+        return false;
+    }
+    Logout();
+    SmartPtr<AuthContext> context(
+        new AuthContext(name.GetWString(), Community(), password.GetWString()));
+    context->SetLoginSecretFile(LobbyDataPath("_qorlogin.ks"));
+    context->SetServerContext(servers.get());
+    SmartPtr<GetCertOp> op(new GetCertOp(context.get()));
+    const QORStatus status =
+        RunWithStatus(op.get(), "AccountLogic_LoggingIn_String", "Logging in...");
+    if (status == QS_Killed)
+        return false;
+    if (status != QS_Success) {
+        std::string server;
+        for (const std::string& text : op->GetErrorTexts())
+            server += server.empty() ? text : " " + text;
+        ShowFailure(title, "Login failed", server,
+                    status == QS_AuthServ_BadPassword
+                        ? LobbyText("AccountLogic_BadPassword_String",
+                                    "The user name or the password is wrong.")
+                        : LobbyText("AccountLogic_LoginFailed_String",
+                                    "The login at the online service failed."),
+                    status);
+        return false;
+    }
+    mAuth = context;
+    if (!AcceptTerms()) {
+        Logout();
+        return false;
+    }
+    LobbySetCurrentUser(name);
+    LobbyAddUser(name, LobbyGetRememberPassword() ? password : GUIString(), false);
+    std::fprintf(stderr, "Lobby: logged in as %s\n", name.GetString().c_str());
+    LobbyPlaySound(LobbySound_Logon);
+    LobbyShowInternetScreen();
+    return true;
+}
+
+bool AccountLogic::AcceptTerms()
+{
+    if (!mTOU || mTOU->Reset() != 1)
+        return true;
+    // The terms dialog ends with 1 when the user agreed.
+    if (LobbyDoDialog(mTOU.get()) != 1)
+        return false;
+    mTOU->mAccepted = true;
+    return true;
+}
+
+void AccountLogic::Logout()
+{
+    if (mAuth) {
+        mAuth->Kill();
+        // The context may outlive the logic in a request that still holds it: the password goes
+        // now.
+        mAuth->SetPassword(std::wstring());
+    }
+    mAuth = nullptr;
+}
+
+bool AccountLogic::CreateAccount(const GUIString& name, const GUIString& password,
+                                 const GUIString& email, const bool newsletter)
+{
+    if (name.empty() || password.empty())
+        return false;
+    const char* const title = "AccountLogic_CreateFailedTitle_String";
+    if (!HaveVerifierKey(title, "Account not created"))
+        return false;
+    const SmartPtr<ServerContext> proxies = LobbyGetServiceContext(L"DBProxy");
+    if (!proxies) {
+        ShowFailure(title, "Account not created", std::string(),
+                    LobbyText("AccountLogic_NoAccountServer_String",
+                              "The online service lists no account server."),
+                    QS_ServerReq_NoServersSpecified);
+        return false;
+    }
+    const SmartPtr<AuthContext> keys = KeyContext(LobbyGetServiceContext(L"Authentication"));
+    SmartPtr<CreateAccountOp> op(new CreateAccountOp(proxies.get(), keys.get()));
+    op->mUserName = name.GetWString();
+    op->mPassword = password.GetWString();
+    op->mEmail = email.GetString();
+    op->mProfile = new ProfileData();
+    op->mProfile->AddNewsletterSub(kLobbyNewsletterId, newsletter);
+    const QORStatus status =
+        RunWithStatus(op.get(), "AccountLogic_CreatingAccount_String", "Creating the account...");
+    Wipe(op->mPassword);
+    if (status == QS_Killed)
+        return false;
+    if (status != QS_Success) {
+        ShowFailure(
+            title, "Account not created", op->GetReplyText(),
+            LobbyText("AccountLogic_CreateFailed_String", "The account could not be created."),
+            status);
+        return false;
+    }
+    std::fprintf(stderr, "Lobby: account %s created\n", name.GetString().c_str());
+    // The login form takes the new name and password.
+    LobbyShowLoginScreen();
+    LobbyBroadcastEvent(new SetLoginFieldsEvent(name, password));
+    ShowDone("AccountLogic_AccountCreated_String", "The account was created; you can log in now.");
+    return true;
+}
+
+bool AccountLogic::UpdateAccount(const GUIString& newPassword, const GUIString& email,
+                                 const bool newsletter)
+{
+    const char* const title = "AccountLogic_UpdateFailedTitle_String";
+    const SmartPtr<ServerContext> proxies = LobbyGetServiceContext(L"DBProxy");
+    if (!mAuth || !proxies) {
+        ShowFailure(title, "Account not changed", std::string(),
+                    LobbyText("AccountLogic_NotLoggedIn_String", "Log in to change the account."),
+                    QS_ServerReq_NoServersSpecified);
+        return false;
+    }
+    SmartPtr<UpdateAccountOp> op(new UpdateAccountOp(proxies.get(), mAuth.get()));
+    op->mNewPassword = newPassword.GetWString();
+    op->mEmail = email.GetString();
+    op->mProfile = new ProfileData();
+    op->mProfile->AddNewsletterSub(kLobbyNewsletterId, newsletter);
+    const QORStatus status =
+        RunWithStatus(op.get(), "AccountLogic_UpdatingAccount_String", "Changing the account...");
+    Wipe(op->mNewPassword);
+    if (status == QS_Killed)
+        return false;
+    if (status != QS_Success) {
+        ShowFailure(
+            title, "Account not changed", op->GetReplyText(),
+            LobbyText("AccountLogic_UpdateFailed_String", "The account could not be changed."),
+            status);
+        return false;
+    }
+    if (!newPassword.empty() && mAuth) {
+        mAuth->SetPassword(newPassword.GetWString());
+        // A remembered password follows the change; a forgotten one stays forgotten.
+        const GUIString user(mAuth->GetUserName());
+        if (!LobbyGetUserPassword(user).empty())
+            LobbyAddUser(user, newPassword, true);
+    }
+    ShowDone("AccountLogic_AccountUpdated_String", "The account was changed.");
+    return true;
+}
+
+bool AccountLogic::QueryAccount()
+{
+    const SmartPtr<ServerContext> proxies = LobbyGetServiceContext(L"DBProxy");
+    if (!mAuth || !proxies)
+        return false;
+    SmartPtr<GetAccountOp> op(new GetAccountOp(proxies.get(), mAuth.get()));
+    op->mProfile = new ProfileData();
+    op->mProfile->AddNewsletterSub(kLobbyNewsletterId, false);
+    const QORStatus status =
+        RunWithStatus(op.get(), "AccountLogic_QueryingAccount_String", "Reading the account...");
+    if (status == QS_Killed)
+        return false;
+    if (status != QS_Success) {
+        ShowFailure("AccountLogic_QueryFailedTitle_String", "Account not read", op->GetReplyText(),
+                    LobbyText("AccountLogic_QueryFailed_String", "The account could not be read."),
+                    status);
+        return false;
+    }
+    LobbyBroadcastEvent(new QueryAccountResultEvent(
+        GUIString(op->mEmail), op->mProfile && op->mProfile->GetNewsletterSub(kLobbyNewsletterId)));
+    return true;
+}
+
+bool AccountLogic::RequestLostPassword(const GUIString& name)
+{
+    const SmartPtr<ServerContext> proxies = LobbyGetServiceContext(L"DBProxy");
+    const char* const title = "AccountLogic_LostPasswordFailedTitle_String";
+    if (name.empty() || !proxies) {
+        ShowFailure(title, "No password mail", std::string(),
+                    LobbyText("AccountLogic_NoAccountServer_String",
+                              "The online service lists no account server."),
+                    QS_ServerReq_NoServersSpecified);
+        return false;
+    }
+    SmartPtr<RequestPasswordEmailOp> op(new RequestPasswordEmailOp(proxies.get()));
+    op->mUserName = name.GetWString();
+    const QORStatus status =
+        RunWithStatus(op.get(), "AccountLogic_SendingMail_String", "Asking for the mail...");
+    if (status == QS_Killed)
+        return false;
+    if (status != QS_Success) {
+        ShowFailure(title, "No password mail", op->GetReplyText(),
+                    LobbyText("AccountLogic_LostPasswordFailed_String",
+                              "No mail could be sent for that user name."),
+                    status);
+        return false;
+    }
+    ShowDone("AccountLogic_PasswordMailSent_String",
+             "A mail with the password is on its way to the account's address.");
+    return true;
+}
+
+bool AccountLogic::RequestLostUserName(const GUIString& email)
+{
+    const SmartPtr<ServerContext> proxies = LobbyGetServiceContext(L"DBProxy");
+    const char* const title = "AccountLogic_LostNameFailedTitle_String";
+    if (email.empty() || !proxies) {
+        ShowFailure(title, "No account mail", std::string(),
+                    LobbyText("AccountLogic_NoAccountServer_String",
+                              "The online service lists no account server."),
+                    QS_ServerReq_NoServersSpecified);
+        return false;
+    }
+    SmartPtr<RequestAccountInfoEmailOp> op(new RequestAccountInfoEmailOp(proxies.get()));
+    op->mEmail = email.GetString();
+    const QORStatus status =
+        RunWithStatus(op.get(), "AccountLogic_SendingMail_String", "Asking for the mail...");
+    if (status == QS_Killed)
+        return false;
+    if (status != QS_Success) {
+        ShowFailure(
+            title, "No account mail", op->GetReplyText(),
+            LobbyText("AccountLogic_LostNameFailed_String", "No account uses that address."),
+            status);
+        return false;
+    }
+    ShowDone("AccountLogic_NameMailSent_String",
+             "A mail with the user name is on its way to that address.");
+    return true;
+}
+
+} // namespace QORAPI
