@@ -140,6 +140,8 @@ void LobbyDocuments::DocumentDone(AsyncOp* const finished)
     if (type < HTTPDoc_MOTD || type > HTTPDoc_Adverts || mRunning[type].get() != op)
         return;
     mRunning[type] = nullptr;
+    // The kept request lets go of this object.
+    op->SetCompletion(nullptr);
     mFinished[type] = op;
     for (const HTTPDocOwner owner : {HTTPDocOwner_System, HTTPDocOwner_Game})
         mStored[type][owner] = op->GetStoredPath(owner);
@@ -177,6 +179,7 @@ void LobbyDocuments::ImageDone(AsyncOp* const finished)
         return;
     const SmartPtr<HTTPGetOp> op = mImage;
     mImage = nullptr;
+    op->SetCompletion(nullptr);
     if (op->GetStatus() != QS_Success || op->mStatusCode != 200) {
         std::fprintf(stderr, "Lobby: the advertisement's picture did not come (%s, HTTP %d)\n",
                      QORStatusToString(op->GetStatus()), static_cast<int>(op->mStatusCode));

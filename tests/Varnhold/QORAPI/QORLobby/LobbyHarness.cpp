@@ -1,6 +1,7 @@
 #include "LobbyHarness.h"
 
 #include "ComponentConfig.h"
+#include "LobbyInitChecks.h"
 #include "PlatSocket.h"
 #include "ResourceConfig.h"
 #include "VHLobbySettings.h"
@@ -71,6 +72,7 @@ LobbyHarness::LobbyHarness(const Layout layout)
     QORAPI::LobbySetClock(&Clock);
     sCurrent = this;
     QORAPI::LobbySetDialogObserver(&Observe);
+    QORAPI::LobbySetStartupChecks(false);
 }
 
 LobbyHarness::~LobbyHarness()
@@ -84,7 +86,56 @@ LobbyHarness::~LobbyHarness()
     QORAPI::LobbyGlobal_LobbyMusic_Sound = nullptr;
     QORAPI::LobbyGlobal_LogonSound_Sound = nullptr;
     VHForgetOnlinePasswords();
+    QORAPI::LobbySetStartupChecks(true);
+    QORAPI::LobbySetLanguage("");
     sCurrent = nullptr;
+}
+
+void LobbyHarness::GoOnline(const std::string& dirServer)
+{
+    std::string text = VHLobbySettings::LobbySettingsText();
+    const std::string key = "DirServer: ";
+    const size_t at = text.find(key);
+    if (at != std::string::npos)
+        text.replace(at + key.size(), text.find('\n', at) - at - key.size(), dirServer);
+    WriteText(mFolder.Native("QORLobby.cfg"), text);
+    QORAPI::LobbySetStartupChecks(true);
+}
+
+namespace {
+
+// A subscriber that ends the lobby's run at the first broadcast the test accepts.
+class StopRecorder : public BroadcastRecorder
+{
+public:
+    StopRecorder(std::function<bool(QORAPI::ComponentEvent*)> stop,
+                 std::vector<QORAPI::SmartPtr<QORAPI::ComponentEvent>>& seen)
+        : mStop(std::move(stop)), mSeen(seen)
+    {}
+    void HandleComponentEvent(QORAPI::ComponentEvent* event) override
+    {
+        mSeen.emplace_back(event);
+        if (!mStopped && mStop && mStop(event)) {
+            mStopped = true;
+            QORAPI::LobbyExit(QORAPI::LobbyExit_Leave);
+        }
+    }
+
+private:
+    std::function<bool(QORAPI::ComponentEvent*)> mStop;
+    std::vector<QORAPI::SmartPtr<QORAPI::ComponentEvent>>& mSeen;
+    bool mStopped = false;
+};
+
+} // namespace
+
+int LobbyHarness::RunUntil(std::function<bool(QORAPI::ComponentEvent*)> stop,
+                           std::function<void()> work)
+{
+    const QORAPI::SmartPtr<StopRecorder> recorder(new StopRecorder(std::move(stop), mSeen));
+    if (work)
+        Post(std::move(work));
+    return QORAPI::LobbyRun();
 }
 
 bool LobbyHarness::Open(const QORAPI::LobbyComponentLoader loader)

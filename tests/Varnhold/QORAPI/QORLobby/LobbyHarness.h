@@ -97,6 +97,15 @@ public:
     std::vector<QORAPI::LobbyDialog*> mDialogsRun;
     size_t ScriptsLeft() const { return mScripts.size(); }
 
+    // Points the lobby's settings at that directory server ("127.0.0.1:port") and lets LobbyStart
+    // run the start-up checks (off otherwise, so that the offline tests never reach a network).
+    void GoOnline(const std::string& dirServer);
+    // Runs the lobby (after the work, when given) until a broadcast satisfies the stop test: the
+    // exit code. The broadcasts seen are kept in mSeen.
+    int RunUntil(std::function<bool(QORAPI::ComponentEvent*)> stop,
+                 std::function<void()> work = {});
+    std::vector<QORAPI::SmartPtr<QORAPI::ComponentEvent>> mSeen;
+
     // The lobby's seconds (LobbySetClock).
     static uint32_t sSeconds;
 
