@@ -154,6 +154,17 @@ TEST_F(AccountLogicTest, ALoginRightKeepsTheContextAndAWrongOneShowsWhy)
     EXPECT_TRUE(held->GetPassword().empty());
 }
 
+TEST_F(AccountLogicTest, TheCommittedModeratorLogsInWithItsTrustLevel)
+{
+    Start();
+    ASSERT_TRUE(LogIn("warden", "lantern"));
+    const ConstSmartPtr<AuthPeerData> peer = GetLobbyAuthContext()->GetPeerData();
+    ASSERT_TRUE(peer->IsValid());
+    EXPECT_EQ(peer->GetCertificate2()->GetUserName(), L"warden");
+    EXPECT_EQ(peer->GetCertificate()->GetTrustLevel(), 9);
+    EXPECT_EQ(peer->GetCertificate2()->GetFirstCommunityTrust(), 9);
+}
+
 TEST_F(AccountLogicTest, TermsNotAcceptedLeaveTheUserLoggedOut)
 {
     Start();
