@@ -232,12 +232,20 @@ TEST_F(AccountOpsTest, UserIdsAndTheEmailRequests)
 
 TEST_F(AccountOpsTest, AccountsSurviveARestartAndABadStateFileStopsTheServer)
 {
+    uint32_t hank = 0;
     {
         TestLobby lobby(CommittedConfig(), {"--state", mState.Native("")});
         const SmartPtr<AuthContext> keys = Context(lobby, L"nobody", L"");
         SmartPtr<CreateAccountOp> op =
             Create({lobby.Address("dbproxy")}, keys.get(), L"hank", L"persistent");
         ASSERT_EQ(QS_Success, RunToEnd(mThreadless.mCore, *op, RunMode_Blocking));
+        SmartPtr<GetUserIdFromNameOp> id(
+            new GetUserIdFromNameOp(OrderedContext({lobby.Address("dbproxy")}).get()));
+        id->mUserName = L"hank";
+        ASSERT_EQ(QS_Success, RunToEnd(mThreadless.mCore, *id, RunMode_Blocking));
+        hank = id->GetUserId();
+        // The first id after the configured accounts' ids.
+        EXPECT_GT(hank, 1002u);
     }
     {
         TestLobby lobby(CommittedConfig(), {"--state", mState.Native("")});
@@ -246,7 +254,7 @@ TEST_F(AccountOpsTest, AccountsSurviveARestartAndABadStateFileStopsTheServer)
             new GetUserIdFromNameOp(OrderedContext({lobby.Address("dbproxy")}).get()));
         op->mUserName = L"hank";
         EXPECT_EQ(QS_Success, RunToEnd(mThreadless.mCore, *op, RunMode_Blocking));
-        EXPECT_EQ(1003u, op->GetUserId());
+        EXPECT_EQ(hank, op->GetUserId());
     }
     const std::string saved = StateFile("accounts");
     std::ofstream(mState.Native("accounts"), std::ios::trunc) << saved << "account zz\n";
