@@ -123,6 +123,37 @@ bool AccountLogic::HandleEvent(ComponentEvent* const event)
     }
 }
 
+bool AccountLogic::HandleControl(const int controlId, ComponentEvent*)
+{
+    switch (controlId) {
+    case LobbyControl_ShowCreateAccount:
+    case LobbyControl_ShowLostPassword:
+    case LobbyControl_ShowLostUserName: break;
+    case LobbyControl_ShowTOU:
+        if (mTOU && mTOU->Reset() >= 0 && LobbyDoDialog(mTOU.get()) == 1)
+            mTOU->mAccepted = true;
+        return true;
+    default: return false;
+    }
+    const LobbyInitChecks* const checks = LobbyGetInitChecks();
+    if (checks != nullptr && checks->IsOutOfDate()) {
+        if (LobbyMessageBoxYesNo(
+                LobbyText("AccountLogic_OutOfDateTitle_String", "Update"),
+                LobbyText("AccountLogic_OutOfDateAskUpdate_String",
+                          "This version of the game is out of date. Update it now?"),
+                true) == kLobbyYes)
+            LobbyExit(LobbyExit_Update);
+        return true;
+    }
+    if (controlId == LobbyControl_ShowCreateAccount)
+        LobbyShowCreateAccount();
+    else if (controlId == LobbyControl_ShowLostPassword)
+        LobbyShowLostPassword();
+    else
+        LobbyShowLostUsername();
+    return true;
+}
+
 QORStatus AccountLogic::RunWithStatus(AsyncOp* const op, const char* const textHolder,
                                       const char* const textFallback)
 {

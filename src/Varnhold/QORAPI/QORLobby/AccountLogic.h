@@ -33,6 +33,10 @@ public:
     ~AccountLogic() override;
     void BindDialogs(ComponentConfig* top) override;
     bool HandleEvent(ComponentEvent* event) override;
+    // ShowCreateAccount, ShowLostPassword and ShowLostUserName open the login screen's account
+    // pages, or, while the version is out of date, ask whether to update instead (yes leaves the
+    // lobby with the update code); ShowTOU shows the terms.
+    bool HandleControl(int controlId, ComponentEvent* event) override;
     void Shutdown() override;
 
     // True when the user is logged in and accepted the terms.

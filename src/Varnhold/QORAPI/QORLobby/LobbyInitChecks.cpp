@@ -163,7 +163,9 @@ void LobbyInitChecks::Restart()
         mCurrent->Kill();
     mCurrent = nullptr;
     mFailed = 0;
+    mIgnorable = 0;
     mComplete = false;
+    mOutOfDate = false;
     LobbySetVersionOutOfDate(false);
     Status("LobbyContainer_InitStart_String", "Starting...", InitStatus_Starting);
     LobbyStartOnlineCore();
@@ -172,7 +174,7 @@ void LobbyInitChecks::Restart()
 
 void LobbyInitChecks::Ignore()
 {
-    mIgnored |= mFailed;
+    mIgnored |= mFailed & mIgnorable;
     Restart();
 }
 
@@ -257,6 +259,7 @@ void LobbyInitChecks::VersionDone(AsyncOp* const finished)
     }
     if (status == QS_DBProxyServ_OutOfDate || status == QS_DBProxyServ_OutOfDateNoUpdate) {
         // The account pages stay shut and the failure cannot be passed over.
+        mOutOfDate = true;
         LobbySetVersionOutOfDate(true);
         const GUIString detail =
             status == QS_DBProxyServ_OutOfDate
@@ -296,6 +299,8 @@ void LobbyInitChecks::Fail(const LobbyInitCheck check, const GUIString& detail,
 {
     mStep = Step::Idle;
     mFailed |= check;
+    if (canIgnore)
+        mIgnorable |= check;
     std::fprintf(stderr, "Lobby: start-up check %u failed: %s\n", static_cast<unsigned>(check),
                  detail.GetString().c_str());
     LobbyBroadcastEvent(new LoginInitStatusEvent(

@@ -50,11 +50,13 @@ public:
     // The initialisation logic hands 100045 (retry) and 100025 (ignore) here.
     // Starts the checks again from the directory (status 1 first).
     void Restart();
-    // Adds the failed checks to the ignored ones and starts again.
+    // Adds the failed checks that may be ignored to the ignored ones and starts again.
     void Ignore();
 
     bool IsRunning() const { return mStep != Step::Idle; }
     bool IsComplete() const { return mComplete; }
+    // The version check said this version is out of date.
+    bool IsOutOfDate() const { return mOutOfDate; }
     uint32_t GetFailed() const { return mFailed; }
     uint32_t GetIgnored() const { return mIgnored; }
     // The latest version the version check named (empty when none).
@@ -83,8 +85,11 @@ private:
 
     Step mStep = Step::Idle;
     bool mComplete = false;
+    bool mOutOfDate = false;
     uint32_t mFailed = 0;
     uint32_t mIgnored = 0;
+    // The failed checks that may be passed over (an out-of-date version may not).
+    uint32_t mIgnorable = 0;
     std::string mLatestVersion;
     SmartPtr<AsyncOp> mCurrent;
     SmartPtr<DetectFirewallOp> mFirewall;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Button.h"
 #include "LobbyEvents.h"
 #include "LobbyHarness.h"
 #include "LobbyInitChecks.h"
@@ -360,4 +361,58 @@ TEST_F(AccountLogicTest, NoPasswordReachesTheLogOrTheLobbysFiles)
         for (const std::string& form : Encodings(secret))
             for (const std::string& text : texts)
                 EXPECT_EQ(text.find(form), std::string::npos) << secret;
+}
+
+namespace {
+
+// A container that counts the account pages it was asked to show.
+class PageContainer : public LobbyContainer
+{
+public:
+    void ShowCreateAccount() override { ++sPages[0]; }
+    void ShowLostPassword() override { ++sPages[1]; }
+    void ShowLostUsername() override { ++sPages[2]; }
+    static int sPages[3];
+};
+int PageContainer::sPages[3] = {};
+
+LobbyContainer* MakePageContainer()
+{
+    return new PageContainer();
+}
+
+} // namespace
+
+TEST(AccountLogicControlsTest, TheAccountButtonsOpenTheirPagesAndShowTOURunsTheTerms)
+{
+    LobbyHarness lobby;
+    LobbySetContainerFactory(&MakePageContainer);
+    ASSERT_TRUE(lobby.Open());
+    Container* const screen =
+        static_cast<Container*>(LobbyHarness::Find("LoginScreen.LoginProbe")->GetParent());
+    const int ids[] = {LobbyControl_ShowCreateAccount, LobbyControl_ShowLostPassword,
+                       LobbyControl_ShowLostUserName};
+    std::vector<SmartPtr<Button>> buttons;
+    for (const int id : ids) {
+        buttons.emplace_back(new Button());
+        buttons.back()->SetControlId(id);
+        screen->AddChild(buttons.back().get());
+    }
+    SmartPtr<Button> terms(new Button());
+    terms->SetControlId(LobbyControl_ShowTOU);
+    screen->AddChild(terms.get());
+    // Runs after the terms' end, in the lobby's own loop.
+    lobby.ScriptDialog<TOUDialog>(
+        1, [&lobby](TOUDialog&) { lobby.Post([] { LobbyExit(LobbyExit_Leave); }); });
+    lobby.RunWith([&] {
+        for (const SmartPtr<Button>& button : buttons)
+            LobbyHarness::Press(button.get());
+        LobbyHarness::Press(terms.get());
+    });
+    LobbySetContainerFactory(nullptr);
+    for (int page = 0; page < 3; ++page)
+        EXPECT_EQ(PageContainer::sPages[page], 1) << page;
+    ASSERT_EQ(lobby.mDialogsRun.size(), 1u);
+    EXPECT_EQ(lobby.mDialogsRun[0], LobbyGetAccountLogic()->GetTOUDialog());
+    EXPECT_TRUE(LobbyGetAccountLogic()->GetTOUDialog()->mAccepted);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AccountLogic.h"
+#include "Button.h"
 #include "LobbyEvents.h"
 #include "LobbyHarness.h"
 #include "PlatSocket.h"
@@ -128,10 +129,29 @@ TEST(LobbyInitChecksTest, AnOutOfDateVersionFailsWithItsTextAndNoIgnore)
         EXPECT_EQ(statuses.back()->mDetail.GetWString(), c.mDetail);
         EXPECT_FALSE(statuses.back()->mCanIgnore);
         EXPECT_EQ(LobbyGetInitChecks()->GetLatestVersion(), "1.3");
-        if (c.mState == InitStatus_Failed) {
-            EXPECT_EQ(statuses.back()->mStatus.GetWString(),
-                      L"The online service could not be started.");
+        if (c.mState != InitStatus_Failed) {
+            EXPECT_FALSE(LobbyGetInitChecks()->IsOutOfDate());
+            continue;
         }
+        EXPECT_EQ(statuses.back()->mStatus.GetWString(),
+                  L"The online service could not be started.");
+        EXPECT_TRUE(LobbyGetInitChecks()->IsOutOfDate());
+        // An ignore that reaches the logic anyway does not pass the version over.
+        lobby.mSeen.clear();
+        lobby.RunUntil(EndOfChecks, [] { Fire(LobbyEvent_InitIgnore); });
+        EXPECT_EQ(Statuses(lobby).back()->mState, InitStatus_Failed);
+        EXPECT_EQ(LobbyGetInitChecks()->GetIgnored(), 0u);
+        // The account pages stay shut: the lobby asks whether to update, and yes leaves with the
+        // update code.
+        SmartPtr<Button> create(new Button());
+        create->SetControlId(LobbyControl_ShowCreateAccount);
+        static_cast<Container*>(LobbyHarness::Find("LoginScreen.LoginProbe")->GetParent())
+            ->AddChild(create.get());
+        GUIString asked;
+        lobby.ScriptDialog<OkCancelDialog>(kLobbyYes,
+                                           [&asked](OkCancelDialog& d) { asked = d.mText; });
+        EXPECT_EQ(lobby.RunWith([&] { LobbyHarness::Press(create.get()); }), LobbyExit_Update);
+        EXPECT_EQ(asked.GetWString(), L"This version of the game is out of date. Update it now?");
     }
 }
 
