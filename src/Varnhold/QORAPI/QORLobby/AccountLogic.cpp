@@ -287,22 +287,49 @@ void AccountLogic::Logout()
     mAuth = nullptr;
 }
 
+bool AccountLogic::RunRequest(DBProxyOp* const op, const RequestTexts& texts)
+{
+    const QORStatus status = RunWithStatus(op, texts.mRunning[0], texts.mRunning[1]);
+    if (status == QS_Killed)
+        return false;
+    if (status != QS_Success) {
+        ShowFailure(texts.mTitle[0], texts.mTitle[1], op->GetReplyText(),
+                    LobbyText(texts.mFailed[0], texts.mFailed[1]), status);
+        return false;
+    }
+    if (texts.mDone[0] != nullptr)
+        ShowDone(texts.mDone[0], texts.mDone[1]);
+    return true;
+}
+
+SmartPtr<ServerContext> AccountLogic::AccountServers(const RequestTexts& texts, const bool ready)
+{
+    SmartPtr<ServerContext> proxies = LobbyGetServiceContext(L"DBProxy");
+    if (!proxies || !ready) {
+        ShowFailure(
+            texts.mTitle[0], texts.mTitle[1], std::string(),
+            proxies ? LobbyText("AccountLogic_NotLoggedIn_String", "Log in to change the account.")
+                    : LobbyText("AccountLogic_NoAccountServer_String",
+                                "The online service lists no account server."),
+            QS_ServerReq_NoServersSpecified);
+        return nullptr;
+    }
+    return proxies;
+}
+
 bool AccountLogic::CreateAccount(const GUIString& name, const GUIString& password,
                                  const GUIString& email, const bool newsletter)
 {
-    if (name.empty() || password.empty())
+    static const RequestTexts kTexts = {
+        {"AccountLogic_CreateFailedTitle_String", "Account not created"},
+        {"AccountLogic_CreatingAccount_String", "Creating the account..."},
+        {"AccountLogic_CreateFailed_String", "The account could not be created."},
+        {"AccountLogic_AccountCreated_String", "The account was created; you can log in now."}};
+    if (name.empty() || password.empty() || !HaveVerifierKey(kTexts.mTitle[0], kTexts.mTitle[1]))
         return false;
-    const char* const title = "AccountLogic_CreateFailedTitle_String";
-    if (!HaveVerifierKey(title, "Account not created"))
+    const SmartPtr<ServerContext> proxies = AccountServers(kTexts, true);
+    if (!proxies)
         return false;
-    const SmartPtr<ServerContext> proxies = LobbyGetServiceContext(L"DBProxy");
-    if (!proxies) {
-        ShowFailure(title, "Account not created", std::string(),
-                    LobbyText("AccountLogic_NoAccountServer_String",
-                              "The online service lists no account server."),
-                    QS_ServerReq_NoServersSpecified);
-        return false;
-    }
     const SmartPtr<AuthContext> keys = KeyContext(LobbyGetServiceContext(L"Authentication"));
     SmartPtr<CreateAccountOp> op(new CreateAccountOp(proxies.get(), keys.get()));
     op->mUserName = name.GetWString();
@@ -310,54 +337,42 @@ bool AccountLogic::CreateAccount(const GUIString& name, const GUIString& passwor
     op->mEmail = email.GetString();
     op->mProfile = new ProfileData();
     op->mProfile->AddNewsletterSub(kLobbyNewsletterId, newsletter);
-    const QORStatus status =
-        RunWithStatus(op.get(), "AccountLogic_CreatingAccount_String", "Creating the account...");
+    RequestTexts texts = kTexts;
+    texts.mDone[0] = nullptr;
+    const bool made = RunRequest(op.get(), texts);
     Wipe(op->mPassword);
-    if (status == QS_Killed)
+    if (!made)
         return false;
-    if (status != QS_Success) {
-        ShowFailure(
-            title, "Account not created", op->GetReplyText(),
-            LobbyText("AccountLogic_CreateFailed_String", "The account could not be created."),
-            status);
-        return false;
-    }
     std::fprintf(stderr, "Lobby: account %s created\n", name.GetString().c_str());
     // The login form takes the new name and password.
     LobbyShowLoginScreen();
     LobbyBroadcastEvent(new SetLoginFieldsEvent(name, password));
-    ShowDone("AccountLogic_AccountCreated_String", "The account was created; you can log in now.");
+    ShowDone(kTexts.mDone[0], kTexts.mDone[1]);
     return true;
 }
 
 bool AccountLogic::UpdateAccount(const GUIString& newPassword, const GUIString& email,
                                  const bool newsletter)
 {
-    const char* const title = "AccountLogic_UpdateFailedTitle_String";
-    const SmartPtr<ServerContext> proxies = LobbyGetServiceContext(L"DBProxy");
-    if (!mAuth || !proxies) {
-        ShowFailure(title, "Account not changed", std::string(),
-                    LobbyText("AccountLogic_NotLoggedIn_String", "Log in to change the account."),
-                    QS_ServerReq_NoServersSpecified);
+    static const RequestTexts kTexts = {
+        {"AccountLogic_UpdateFailedTitle_String", "Account not changed"},
+        {"AccountLogic_UpdatingAccount_String", "Changing the account..."},
+        {"AccountLogic_UpdateFailed_String", "The account could not be changed."},
+        {"AccountLogic_AccountUpdated_String", "The account was changed."}};
+    const SmartPtr<ServerContext> proxies = AccountServers(kTexts, mAuth.get() != nullptr);
+    if (!proxies)
         return false;
-    }
     SmartPtr<UpdateAccountOp> op(new UpdateAccountOp(proxies.get(), mAuth.get()));
     op->mNewPassword = newPassword.GetWString();
     op->mEmail = email.GetString();
     op->mProfile = new ProfileData();
     op->mProfile->AddNewsletterSub(kLobbyNewsletterId, newsletter);
-    const QORStatus status =
-        RunWithStatus(op.get(), "AccountLogic_UpdatingAccount_String", "Changing the account...");
+    RequestTexts texts = kTexts;
+    texts.mDone[0] = nullptr;
+    const bool changed = RunRequest(op.get(), texts);
     Wipe(op->mNewPassword);
-    if (status == QS_Killed)
+    if (!changed)
         return false;
-    if (status != QS_Success) {
-        ShowFailure(
-            title, "Account not changed", op->GetReplyText(),
-            LobbyText("AccountLogic_UpdateFailed_String", "The account could not be changed."),
-            status);
-        return false;
-    }
     if (!newPassword.empty() && mAuth) {
         mAuth->SetPassword(newPassword.GetWString());
         // A remembered password follows the change; a forgotten one stays forgotten.
@@ -365,28 +380,28 @@ bool AccountLogic::UpdateAccount(const GUIString& newPassword, const GUIString& 
         if (!LobbyGetUserPassword(user).empty())
             LobbyAddUser(user, newPassword, true);
     }
-    ShowDone("AccountLogic_AccountUpdated_String", "The account was changed.");
+    ShowDone(kTexts.mDone[0], kTexts.mDone[1]);
     return true;
 }
 
 bool AccountLogic::QueryAccount()
 {
-    const SmartPtr<ServerContext> proxies = LobbyGetServiceContext(L"DBProxy");
-    if (!mAuth || !proxies)
+    static const RequestTexts kTexts = {
+        {"AccountLogic_QueryFailedTitle_String", "Account not read"},
+        {"AccountLogic_QueryingAccount_String", "Reading the account..."},
+        {"AccountLogic_QueryFailed_String", "The account could not be read."},
+        {nullptr, nullptr}};
+    // The account page asks only for a logged-in user.
+    if (!mAuth)
+        return false;
+    const SmartPtr<ServerContext> proxies = AccountServers(kTexts, true);
+    if (!proxies)
         return false;
     SmartPtr<GetAccountOp> op(new GetAccountOp(proxies.get(), mAuth.get()));
     op->mProfile = new ProfileData();
     op->mProfile->AddNewsletterSub(kLobbyNewsletterId, false);
-    const QORStatus status =
-        RunWithStatus(op.get(), "AccountLogic_QueryingAccount_String", "Reading the account...");
-    if (status == QS_Killed)
+    if (!RunRequest(op.get(), kTexts))
         return false;
-    if (status != QS_Success) {
-        ShowFailure("AccountLogic_QueryFailedTitle_String", "Account not read", op->GetReplyText(),
-                    LobbyText("AccountLogic_QueryFailed_String", "The account could not be read."),
-                    status);
-        return false;
-    }
     LobbyBroadcastEvent(new QueryAccountResultEvent(
         GUIString(op->mEmail), op->mProfile && op->mProfile->GetNewsletterSub(kLobbyNewsletterId)));
     return true;
@@ -394,60 +409,34 @@ bool AccountLogic::QueryAccount()
 
 bool AccountLogic::RequestLostPassword(const GUIString& name)
 {
-    const SmartPtr<ServerContext> proxies = LobbyGetServiceContext(L"DBProxy");
-    const char* const title = "AccountLogic_LostPasswordFailedTitle_String";
-    if (name.empty() || !proxies) {
-        ShowFailure(title, "No password mail", std::string(),
-                    LobbyText("AccountLogic_NoAccountServer_String",
-                              "The online service lists no account server."),
-                    QS_ServerReq_NoServersSpecified);
+    static const RequestTexts kTexts = {
+        {"AccountLogic_LostPasswordFailedTitle_String", "No password mail"},
+        {"AccountLogic_SendingMail_String", "Asking for the mail..."},
+        {"AccountLogic_LostPasswordFailed_String", "No mail could be sent for that user name."},
+        {"AccountLogic_PasswordMailSent_String",
+         "A mail with the password is on its way to the account's address."}};
+    const SmartPtr<ServerContext> proxies = AccountServers(kTexts, true);
+    if (name.empty() || !proxies)
         return false;
-    }
     SmartPtr<RequestPasswordEmailOp> op(new RequestPasswordEmailOp(proxies.get()));
     op->mUserName = name.GetWString();
-    const QORStatus status =
-        RunWithStatus(op.get(), "AccountLogic_SendingMail_String", "Asking for the mail...");
-    if (status == QS_Killed)
-        return false;
-    if (status != QS_Success) {
-        ShowFailure(title, "No password mail", op->GetReplyText(),
-                    LobbyText("AccountLogic_LostPasswordFailed_String",
-                              "No mail could be sent for that user name."),
-                    status);
-        return false;
-    }
-    ShowDone("AccountLogic_PasswordMailSent_String",
-             "A mail with the password is on its way to the account's address.");
-    return true;
+    return RunRequest(op.get(), kTexts);
 }
 
 bool AccountLogic::RequestLostUserName(const GUIString& email)
 {
-    const SmartPtr<ServerContext> proxies = LobbyGetServiceContext(L"DBProxy");
-    const char* const title = "AccountLogic_LostNameFailedTitle_String";
-    if (email.empty() || !proxies) {
-        ShowFailure(title, "No account mail", std::string(),
-                    LobbyText("AccountLogic_NoAccountServer_String",
-                              "The online service lists no account server."),
-                    QS_ServerReq_NoServersSpecified);
+    static const RequestTexts kTexts = {
+        {"AccountLogic_LostNameFailedTitle_String", "No account mail"},
+        {"AccountLogic_SendingMail_String", "Asking for the mail..."},
+        {"AccountLogic_LostNameFailed_String", "No account uses that address."},
+        {"AccountLogic_NameMailSent_String",
+         "A mail with the user name is on its way to that address."}};
+    const SmartPtr<ServerContext> proxies = AccountServers(kTexts, true);
+    if (email.empty() || !proxies)
         return false;
-    }
     SmartPtr<RequestAccountInfoEmailOp> op(new RequestAccountInfoEmailOp(proxies.get()));
     op->mEmail = email.GetString();
-    const QORStatus status =
-        RunWithStatus(op.get(), "AccountLogic_SendingMail_String", "Asking for the mail...");
-    if (status == QS_Killed)
-        return false;
-    if (status != QS_Success) {
-        ShowFailure(
-            title, "No account mail", op->GetReplyText(),
-            LobbyText("AccountLogic_LostNameFailed_String", "No account uses that address."),
-            status);
-        return false;
-    }
-    ShowDone("AccountLogic_NameMailSent_String",
-             "A mail with the user name is on its way to that address.");
-    return true;
+    return RunRequest(op.get(), kTexts);
 }
 
 } // namespace QORAPI

@@ -21,6 +21,8 @@ namespace QORAPI {
 
 class AccountEvent;
 class AsyncOp;
+class DBProxyOp;
+class ServerContext;
 class TOUDialog;
 
 // The newsletter the account pages offer.
@@ -65,6 +67,21 @@ private:
     // False with the clear error shown when no verifier key is configured.
     bool HaveVerifierKey(const char* titleHolder, const char* titleFallback);
     bool AcceptTerms();
+    // The holder names and default texts of one account request: the failure's title, the
+    // status line while it runs, the failure's text and the box after success (none when null).
+    struct RequestTexts
+    {
+        const char* mTitle[2];
+        const char* mRunning[2];
+        const char* mFailed[2];
+        const char* mDone[2];
+    };
+    // Runs the request with the status dialog; the failure or the success box shown. True on
+    // success.
+    bool RunRequest(DBProxyOp* op, const RequestTexts& texts);
+    // The account servers, or null with the failure shown (ready false: the user must log in
+    // first).
+    SmartPtr<ServerContext> AccountServers(const RequestTexts& texts, bool ready);
 
     SmartPtr<AuthContext> mAuth;
     SmartPtr<AsyncOp> mWaiting;

@@ -27,14 +27,6 @@ using namespace LobbyTest;
 
 namespace {
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 // The text's bytes as UTF-8, UTF-16LE and UTF-32LE: a password stored in any of them is found.
 std::vector<std::string> Encodings(const std::string& text)
 {
@@ -61,7 +53,7 @@ protected:
                          std::to_string(mServer.Address("directory").GetPort()));
         if (!settingsFrom.empty()) {
             const std::string path = mLobby->mFolder.Native("QORLobby.cfg");
-            std::string text = ReadAll(path);
+            std::string text = ReadWholeFile(path);
             const size_t at = text.find(settingsFrom);
             ASSERT_NE(at, std::string::npos);
             text.replace(at, settingsFrom.size(), settingsTo);
@@ -347,14 +339,14 @@ TEST_F(AccountLogicTest, NoPasswordReachesTheLogOrTheLobbysFiles)
     ::close(log);
     EXPECT_TRUE(in);
 
-    const std::string logged = ReadAll(logPath);
+    const std::string logged = ReadWholeFile(logPath);
     EXPECT_NE(logged.find("Lobby: logged in as alice"), std::string::npos) << logged;
     EXPECT_NE(logged.find("Lobby: Login failed"), std::string::npos) << logged;
     std::vector<std::string> texts = {logged};
     for (const auto& entry :
          std::filesystem::recursive_directory_iterator(mLobby->mFolder.Native("")))
         if (entry.is_regular_file())
-            texts.push_back(ReadAll(entry.path().string()));
+            texts.push_back(ReadWholeFile(entry.path().string()));
     ASSERT_GT(texts.size(), 2u) << "the lobby wrote its files";
     for (const char* const secret :
          {"Secret-Wrong-1", "wonderland", "Secret-New-2", "Secret-Made-3"})

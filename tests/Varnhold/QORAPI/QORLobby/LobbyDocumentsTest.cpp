@@ -21,14 +21,6 @@ using namespace LobbyTest;
 
 namespace {
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 std::string Text(const ConstSmartPtr<ByteBuffer>& document)
 {
     if (!document || document->length() == 0)
@@ -56,7 +48,7 @@ public:
             QORTest::CommittedConfig(),
             std::vector<std::string>{"--http", std::to_string(mPort), "--documents", mFolder});
     }
-    std::string Served(const std::string& path) const { return ReadAll(mFolder + path); }
+    std::string Served(const std::string& path) const { return ReadWholeFile(mFolder + path); }
     std::string Directory() const
     {
         return "127.0.0.1:" + std::to_string(mServer->Address("directory").GetPort());
@@ -138,8 +130,9 @@ TEST(LobbyDocumentsTest, EveryKindComesInThePlayersLanguageOrTheDefaultText)
         EXPECT_EQ(Text(fetched->GetFinished(HTTPDoc_TermsOfUse)->GetDocument(HTTPDocOwner_Game)),
                   server.Served("/motd/varnhold/tou" + suffix + ".txt"));
         // The terms' paths name the stored copies of both variants.
-        EXPECT_EQ(ReadAll(LobbyGetSysTOUPath()), server.Served("/motd/sys/tou" + suffix + ".txt"));
-        EXPECT_EQ(ReadAll(LobbyGetGameTOUPath()),
+        EXPECT_EQ(ReadWholeFile(LobbyGetSysTOUPath()),
+                  server.Served("/motd/sys/tou" + suffix + ".txt"));
+        EXPECT_EQ(ReadWholeFile(LobbyGetGameTOUPath()),
                   server.Served("/motd/varnhold/tou" + suffix + ".txt"));
 
         // The advertisement's picture is fetched into the lobby's folder, shown with its link.
@@ -147,7 +140,7 @@ TEST(LobbyDocumentsTest, EveryKindComesInThePlayersLanguageOrTheDefaultText)
         ASSERT_EQ(banners.size(), 1u);
         auto* const image = dynamic_cast<DelayLoadImage*>(banners[0]->mImage.get());
         ASSERT_NE(image, nullptr);
-        EXPECT_EQ(ReadAll(image->GetPath()), server.Served("/motd/varnhold/advert.gif"));
+        EXPECT_EQ(ReadWholeFile(image->GetPath()), server.Served("/motd/varnhold/advert.gif"));
         EXPECT_EQ(image->GetPath(), lobby.mFolder.Native("_qoradvert.gif"));
         EXPECT_EQ(banners[0]->mLink,
                   "http://127.0.0.1:" + std::to_string(server.mPort) + "/motd/varnhold/motd.txt");

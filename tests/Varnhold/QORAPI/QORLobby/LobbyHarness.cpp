@@ -10,6 +10,7 @@
 
 #include <arpa/inet.h>
 #include <fstream>
+#include <iterator>
 
 namespace LobbyTest {
 
@@ -202,6 +203,12 @@ void LobbyHarness::Observe(QORAPI::LobbyDialog* const dialog)
         script.mFields(hold.get());
         hold->EndDialog(script.mId);
     });
+}
+
+std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 uint16_t FreeLoopbackPort(const int32_t kind)

@@ -50,6 +50,9 @@ public:
     std::vector<QORAPI::SmartPtr<QORAPI::ComponentEvent>> mEvents;
 };
 
+// The whole content of a file, empty when it does not open.
+std::string ReadWholeFile(const std::string& path);
+
 // A port of that kind (kPlatSocketStream or kPlatSocketDatagram) free on loopback now, for the
 // network tests to choose their own.
 uint16_t FreeLoopbackPort(int32_t kind);
