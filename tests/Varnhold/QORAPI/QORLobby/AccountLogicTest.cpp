@@ -39,6 +39,14 @@ std::vector<std::string> Encodings(const std::string& text)
     return {text, wide16, wide32};
 }
 
+class CountingSound : public Sound
+{
+public:
+    CountingSound() : Sound(SoundDescriptor("logon")) {}
+    void PlayHook() override { ++mPlays; }
+    int mPlays = 0;
+};
+
 // Every test has a configuration of its own whose verifier key setting holds the committed pair's
 // public half, a server of its own and a lobby whose start-up checks ran against it.
 class AccountLogicTest : public testing::Test
@@ -128,8 +136,11 @@ TEST_F(AccountLogicTest, ALoginRightKeepsTheContextAndAWrongOneShowsWhy)
     EXPECT_TRUE(wrong->mPassword.empty()) << "the event keeps no password";
 
     mLobby->ScriptDialog<TOUDialog>(1);
+    const SmartPtr<CountingSound> logon(new CountingSound());
+    LobbyGlobal_LogonSound_Sound = logon;
     const SmartPtr<LoginEvent> right = Account<LoginEvent>("alice", "wonderland");
     Deliver(right.get());
+    EXPECT_EQ(logon->mPlays, 1) << "the logon sound, the new user's lobby sounds being on";
     AuthContext* const context = GetLobbyAuthContext();
     ASSERT_NE(context, nullptr);
     EXPECT_EQ(context->GetUserName(), L"alice");
