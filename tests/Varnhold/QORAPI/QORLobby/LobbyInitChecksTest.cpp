@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,39 @@ TEST(LobbyInitChecksTest, ACurrentVersionAnnouncesEachStepCompletesAndTestsTheFi
     EXPECT_TRUE(LobbyIsFirewallTestDone());
     EXPECT_FALSE(LobbyIsBehindFirewall());
     EXPECT_EQ(LobbyGetPublicAddress().GetHostString(false), "127.0.0.1");
+}
+
+TEST(LobbyInitChecksTest, TheFirewallStateIsTheServersAnswer)
+{
+    struct Case
+    {
+        const char* mName;
+        const char* mAnswer;
+        bool mBehind;
+    };
+    const Case cases[] = {
+        {"reached", "050300020000000100007F", false},
+        {"not reached", "0503000200FFFF0100007F", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        const std::string faults =
+            QORTest::FaultFile(std::string("firewall * answer ") + c.mAnswer + "\n");
+        QORTest::TestLobby server(QORTest::CommittedConfig(), {"--faults", faults});
+        LobbyHarness lobby;
+        lobby.GoOnline(HostAndPort(server.Address("directory")));
+        ASSERT_TRUE(lobby.Open());
+        EXPECT_FALSE(LobbyIsFirewallTestDone());
+        lobby.RunUntil(
+            [](ComponentEvent* event) {
+                return event->mEventType == LobbyEvent_FirewallTest && LobbyIsFirewallTestDone();
+            },
+            [] { LobbyStart(); });
+        EXPECT_TRUE(LobbyIsFirewallTestDone());
+        EXPECT_EQ(LobbyIsBehindFirewall(), c.mBehind);
+        EXPECT_EQ(LobbyGetPublicAddress().GetHostString(false), "127.0.0.1");
+        std::remove(faults.c_str());
+    }
 }
 
 TEST(LobbyInitChecksTest, AnOutOfDateVersionFailsWithItsTextAndNoIgnore)
