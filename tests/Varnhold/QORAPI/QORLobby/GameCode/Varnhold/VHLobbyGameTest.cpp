@@ -1,9 +1,14 @@
 // The lobby game record: its staging messages byte for byte and their checks, a game staged over
 // the in-memory staging network with a captain and two members (every member follows the options
 // and seats), the option limits and the epoch coupling, the seat permissions, the join decisions
-// with their texts, the start rules and the game list's summary and details.
+// with their texts, the start rules and the game list's summary and details; and a game the
+// running lobby's LAN logic hosts with two other lobbies joined on 127.0.0.1.
+#include "LobbyConfig.h"
 #include "LobbyEvents.h"
 #include "LobbyHarness.h"
+#include "LobbyLan.h"
+#include "LobbyLanLogic.h"
+#include "LobbyPrefs.h"
 #include "VHJoinIdentity.h"
 #include "VHLobbyGame.h"
 #include "VHModJoin.h"
@@ -11,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <arpa/inet.h>
 
 using namespace QORAPI;
 using LobbyTest::StagingNet;
@@ -859,4 +865,127 @@ TEST(VHLobbyGameTest, SummaryAndDetails)
     // Details cut inside the options leave the names empty.
     EXPECT_TRUE(listed->ReadDetailsHook(details.data(), 5));
     EXPECT_EQ(listed->GetNumFiles(), 0);
+}
+
+namespace {
+
+// Another lobby in the process, on the LAN: its carrier, session and record.
+struct LanPeer
+{
+    SmartPtr<LanTcpCarrier> mCarrier{new LanTcpCarrier()};
+    SmartPtr<StagingSession> mSession{new StagingSession(mCarrier.get())};
+    SmartPtr<VHLobbyGame> mGame{new VHLobbyGame()};
+    SmartPtr<VHLobbySessionChannel> mChannel{new VHLobbySessionChannel(mSession.get())};
+    std::vector<int> mExits;
+    LanPeer()
+    {
+        mCarrier->SetSession(mSession.get());
+        mGame->SetChannel(mChannel.get());
+        mSession->mBroadcast = [](int) {};
+        mSession->mExit = [this](int code) { mExits.push_back(code); };
+        mSession->mLog = [](const std::string&) {};
+    }
+    ~LanPeer() { mCarrier->SetSession(nullptr); }
+};
+
+} // namespace
+
+TEST(VHLobbyGameLanTest, TheLanLogicStagesTheGameForEveryMemberAndStartsIt)
+{
+    Factories factories;
+    LobbyTest::LobbyHarness lobby;
+    ASSERT_TRUE(lobby.Open());
+    LobbySetCurrentUser(GUIString("tester"));
+    LobbySetLanName(GUIString("Harness"));
+    LobbyGetUserPrefs()->mLanBroadcastPort = LobbyTest::FreeLoopbackPort(kPlatSocketDatagram);
+    GetLobbyConfig()->mLobbyPort = LobbyTest::FreeLoopbackPort(kPlatSocketStream);
+    LobbySetNetworkAdapter(IPAddr("127.0.0.1", 0));
+    LanLogic* const logic = LobbyGetLanLogic();
+    ASSERT_NE(logic, nullptr);
+    SmartPtr<LobbyGame> made = LobbyGame::CreateGame(LobbyGameType_Lan);
+    auto* const hosted = dynamic_cast<VHLobbyGame*>(made.get());
+    ASSERT_NE(hosted, nullptr);
+    hosted->mName = GUIString("LAN game");
+    LanPeer peers[2];
+    const char* const names[] = {"Ann", "Bob"};
+    int phase = 0;
+    int ticks = 0;
+    const auto membersMatch = [&] {
+        for (LanPeer& p : peers)
+            for (int o = 0; o < VHOpt_Count; ++o)
+                if (p.mGame->GetOption(o) != hosted->GetOption(o) ||
+                    p.mGame->GetPlayerSlot(3)->GetState() != VHSeat_Computer)
+                    return false;
+        return true;
+    };
+    std::function<void()> tick = [&] {
+        if (++ticks > 200000) {
+            ADD_FAILURE() << "stuck in phase " << phase;
+            LobbyExit(99);
+            return;
+        }
+        logic->Poll();
+        for (LanPeer& p : peers)
+            p.mCarrier->Poll();
+        switch (phase) {
+        case 0:
+            logic->ShowLanScreen();
+            ASSERT_TRUE(logic->Host(hosted));
+            for (int i = 0; i < 2; ++i) {
+                ASSERT_TRUE(peers[i].mCarrier->Connect(htonl(0x7F000001), logic->GetLobbyPort()));
+                peers[i].mSession->Join(peers[i].mGame.get(), GUIString(names[i]), GUIString());
+            }
+            phase = 1;
+            break;
+        case 1:
+            if (peers[0].mGame->GetMySlot() > 0 && peers[1].mGame->GetMySlot() > 0 &&
+                hosted->GetPlayerSlot(2)->GetState() == VHSeat_Player) {
+                hosted->ChangeOption(VHOpt_MapSize, 4, true);
+                hosted->ChangeOption(VHOpt_UnitLimit, 900, true);
+                hosted->ChangeOption(VHOpt_LockTeams, 1, true);
+                hosted->ChangePlayerOption(3, VHSeatOpt_State, VHSeat_Computer);
+                phase = 2;
+            }
+            break;
+        case 2:
+            if (membersMatch()) {
+                for (LanPeer& p : peers)
+                    p.mSession->SetReady(true);
+                phase = 3;
+            }
+            break;
+        case 3:
+            if (hosted->CanStartGame()) {
+                logic->StartOrReady();
+                phase = 4;
+            }
+            break;
+        default: break;
+        }
+        if (phase < 4)
+            lobby.Post(tick);
+    };
+    const int code = lobby.RunWith(tick);
+    EXPECT_EQ(code, LobbyExit_HostGame);
+    EXPECT_EQ(factories.mHosted, 1);
+    for (int i = 0; i < 100000 && (peers[0].mExits.empty() || peers[1].mExits.empty()); ++i) {
+        logic->Poll();
+        for (LanPeer& p : peers)
+            p.mCarrier->Poll();
+    }
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(peers[i].mExits, std::vector<int>{LobbyExit_JoinGame}) << names[i];
+        EXPECT_EQ(peers[i].mGame->GetMySlot(), i + 1) << names[i];
+        EXPECT_EQ(peers[i].mGame->GetOption(VHOpt_UnitLimit), 900u) << names[i];
+        for (int s = 0; s < kVHLobbySeats; ++s) {
+            EXPECT_EQ(peers[i].mGame->GetPlayerSlot(s)->GetName(),
+                      hosted->GetPlayerSlot(s)->GetName());
+            EXPECT_EQ(peers[i].mGame->GetPlayerSlot(s)->GetOption(VHSeatOpt_Color),
+                      hosted->GetPlayerSlot(s)->GetOption(VHSeatOpt_Color));
+        }
+    }
+    EXPECT_EQ(hosted->GetPlayerSlot(0)->GetName(), GUIString("Harness"));
+    EXPECT_EQ(hosted->GetHumans(), 3);
+    EXPECT_EQ(hosted->GetComputers(), 1);
+    LobbySetNetworkAdapter(IPAddr());
 }
