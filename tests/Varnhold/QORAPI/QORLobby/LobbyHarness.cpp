@@ -200,16 +200,24 @@ void StagingNet::Host(QORAPI::LobbyGame* const game, const char* const name)
     Session(0).Host(game, QORAPI::GUIString(name));
 }
 
-int StagingNet::Join(const int i, QORAPI::LobbyGame* const game, const char* const name)
+int StagingNet::Join(const int i, QORAPI::LobbyGame* const game, const char* const name,
+                     const char* const password)
 {
     Peer& m = (*this)[i];
     m.mClosed.clear();
     (*this)[0].mClosed.erase(static_cast<uint32_t>(i));
     Session(0).Accepted(static_cast<uint32_t>(i));
     m.mGame = game;
-    m.mSession->Join(game, QORAPI::GUIString(name), QORAPI::GUIString(""));
+    m.mSession->Join(game, QORAPI::GUIString(name), QORAPI::GUIString(password));
     Pump();
     return m.mSession->GetJoinStatus();
+}
+
+void StagingNet::Cut(const int i)
+{
+    mQueue.push_back({0, static_cast<uint32_t>(i), {}, true});
+    mQueue.push_back({i, 0, {}, true});
+    Pump();
 }
 
 void StagingNet::Raw(const int i, const std::vector<uint8_t>& bytes)

@@ -143,7 +143,9 @@ public:
     QORAPI::StagingSession& Session(int i) { return *(*this)[i].mSession; }
     void Host(QORAPI::LobbyGame* game, const char* name);
     // Connects member i with its record and name, delivers, and answers the join status.
-    int Join(int i, QORAPI::LobbyGame* game, const char* name);
+    int Join(int i, QORAPI::LobbyGame* game, const char* name, const char* password = "");
+    // The network between the captain and member i fails: both sides see the close.
+    void Cut(int i);
     // Member i's raw bytes on its connection to the captain.
     void Raw(int i, const std::vector<uint8_t>& bytes);
     void Pump();

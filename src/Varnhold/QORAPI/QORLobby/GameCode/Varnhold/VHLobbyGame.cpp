@@ -2,6 +2,7 @@
 
 #include "LobbyLanLogic.h"
 #include "LobbyStaging.h"
+#include "LobbyWire.h"
 #include "QORLobby.h"
 #include "VHJoinIdentity.h"
 #include "VHLobbyConnect.h"
@@ -53,32 +54,29 @@ bool ReadValue(const uint8_t* bytes, const size_t size, size_t& at, const int op
 
 void PutU16(std::vector<uint8_t>& out, const uint16_t v)
 {
-    out.push_back(static_cast<uint8_t>(v & 0xFF));
-    out.push_back(static_cast<uint8_t>(v >> 8));
+    WireWriter(out).U16(v);
 }
 
 void PutU32(std::vector<uint8_t>& out, const uint32_t v)
 {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<uint8_t>((v >> (8 * i)) & 0xFF));
+    WireWriter(out).U32(v);
 }
 
+// The lobby wire's readers from an offset that moves on only past what was read.
 bool GetU16(const uint8_t* bytes, const size_t size, size_t& at, uint16_t& v)
 {
-    if (size - at < 2)
+    WireReader r(bytes + at, size - at);
+    if (!r.U16(v))
         return false;
-    v = static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
     at += 2;
     return true;
 }
 
 bool GetU32(const uint8_t* bytes, const size_t size, size_t& at, uint32_t& v)
 {
-    if (size - at < 4)
+    WireReader r(bytes + at, size - at);
+    if (!r.U32(v))
         return false;
-    v = 0;
-    for (int i = 0; i < 4; ++i)
-        v |= static_cast<uint32_t>(bytes[at + i]) << (8 * i);
     at += 4;
     return true;
 }
