@@ -293,6 +293,14 @@ void VHLobbyReturnFromGame()
     }
 }
 
+std::string VHLobbyLocalAddressText()
+{
+    const LobbyGame* const game = GetMyLobbyGame();
+    if (!VHLobbyIsMultiplayerGame() || game == nullptr)
+        return std::string();
+    return game->mAddress.GetHostString(false);
+}
+
 bool VHLobbyIsMultiplayerGame()
 {
     return gGameOptions != nullptr && gGameOptions->mMultiplayer;

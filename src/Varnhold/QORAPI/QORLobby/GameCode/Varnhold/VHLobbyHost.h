@@ -8,6 +8,7 @@
 #include "UWideString.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class VHGameOptions;
@@ -71,6 +72,10 @@ UWideString VHLobbyToWideString(const GUIString& text);
 long VHLobbyAdapterPosition(uint32_t chosen, const std::vector<uint32_t>& addresses);
 // Sets the network adapter preference to the lobby's chosen address.
 void VHLobbySyncNetworkAdapter();
+
+// The address text the game's host announces for this machine while a lobby game runs (the
+// lobby game's host address); empty otherwise, and the protocol's own address stands.
+std::string VHLobbyLocalAddressText();
 
 // The network-game flag of the current options: what the game's VHIsMultiplayerGame answers
 // while the lobby glue runs.

@@ -226,6 +226,8 @@ TEST(VHLobbyHostTest, TheNetworkGameFlagAndTheGameScreen)
         EXPECT_FALSE(VHLobbyIsMultiplayerGame());
         current.mOptions.mMultiplayer = true;
         EXPECT_TRUE(VHLobbyIsMultiplayerGame());
+        // Without a staged game there is no lobby address to announce.
+        EXPECT_TRUE(VHLobbyLocalAddressText().empty());
     }
     VHLobbyGameDoneCounter counter;
     EXPECT_FALSE(counter.Opened());
