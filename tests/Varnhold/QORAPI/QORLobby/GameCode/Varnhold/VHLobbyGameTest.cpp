@@ -10,7 +10,9 @@
 #include "LobbyLanLogic.h"
 #include "LobbyPrefs.h"
 #include "VHJoinIdentity.h"
+#include "VHLobbyConnect.h"
 #include "VHLobbyGame.h"
+#include "VHLobbyHost.h"
 #include "VHModJoin.h"
 
 #include <gtest/gtest.h>
@@ -890,24 +892,99 @@ struct LanPeer
 
 } // namespace
 
-TEST(VHLobbyGameLanTest, TheLanLogicStagesTheGameForEveryMemberAndStartsIt)
+class VHLobbyGameLanTest : public ::testing::Test
 {
-    Factories factories;
-    LobbyTest::LobbyHarness lobby;
-    ASSERT_TRUE(lobby.Open());
-    LobbySetCurrentUser(GUIString("tester"));
-    LobbySetLanName(GUIString("Harness"));
-    LobbyGetUserPrefs()->mLanBroadcastPort = LobbyTest::FreeLoopbackPort(kPlatSocketDatagram);
-    GetLobbyConfig()->mLobbyPort = LobbyTest::FreeLoopbackPort(kPlatSocketStream);
-    LobbySetNetworkAdapter(IPAddr("127.0.0.1", 0));
-    LanLogic* const logic = LobbyGetLanLogic();
-    ASSERT_NE(logic, nullptr);
-    SmartPtr<LobbyGame> made = LobbyGame::CreateGame(LobbyGameType_Lan);
-    auto* const hosted = dynamic_cast<VHLobbyGame*>(made.get());
-    ASSERT_NE(hosted, nullptr);
-    hosted->mName = GUIString("LAN game");
-    LanPeer peers[2];
-    const char* const names[] = {"Ann", "Bob"};
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mLobby.Open());
+        LobbySetCurrentUser(GUIString("tester"));
+        LobbySetLanName(GUIString("Harness"));
+        LobbyGetUserPrefs()->mLanBroadcastPort = LobbyTest::FreeLoopbackPort(kPlatSocketDatagram);
+        GetLobbyConfig()->mLobbyPort = LobbyTest::FreeLoopbackPort(kPlatSocketStream);
+        LobbySetNetworkAdapter(IPAddr("127.0.0.1", 0));
+        mLogic = LobbyGetLanLogic();
+        ASSERT_NE(mLogic, nullptr);
+        mMade = LobbyGame::CreateGame(LobbyGameType_Lan);
+        mHosted = dynamic_cast<VHLobbyGame*>(mMade.get());
+        ASSERT_NE(mHosted, nullptr);
+        mHosted->mName = GUIString("LAN game");
+        mDialog = new VHLobbyConnectDialog();
+        VHLobbySetConnectDialog(mDialog.get());
+    }
+    void TearDown() override
+    {
+        VHLobbySetConnectDialog(nullptr);
+        LobbySetNetworkAdapter(IPAddr());
+    }
+    void PollAll()
+    {
+        mLogic->Poll();
+        for (LanPeer& p : mPeers)
+            p.mCarrier->Poll();
+    }
+    // Runs the lobby with the step at every pass until the step says it is done. A pass still
+    // queued when the lobby ends belongs to no run and does nothing.
+    int Run(std::function<bool()> step)
+    {
+        ++mGeneration;
+        mStep = std::move(step);
+        mTicks = 0;
+        const int code = mLobby.RunWith([this, g = mGeneration] { Tick(g); });
+        ++mGeneration;
+        return code;
+    }
+    void Tick(int generation)
+    {
+        if (generation != mGeneration)
+            return;
+        if (++mTicks > 200000) {
+            ADD_FAILURE() << "the lobby never got there";
+            LobbyExit(99);
+            return;
+        }
+        PollAll();
+        mLobby.Post([this, generation] { Tick(generation); });
+        if (mStep())
+            LobbyExit(0);
+    }
+    // The harness lobby hosts; both peers connect and ask to join.
+    void HostAndJoin()
+    {
+        mLogic->ShowLanScreen();
+        ASSERT_TRUE(mLogic->Host(mHosted));
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(mPeers[i].mCarrier->Connect(htonl(0x7F000001), mLogic->GetLobbyPort()));
+            mPeers[i].mSession->Join(mPeers[i].mGame.get(), GUIString(kNames[i]), GUIString());
+        }
+    }
+    bool AllSeated()
+    {
+        return mPeers[0].mGame->GetMySlot() > 0 && mPeers[1].mGame->GetMySlot() > 0 &&
+               mHosted->GetPlayerSlot(2)->GetState() == VHSeat_Player;
+    }
+
+    static constexpr const char* kNames[2] = {"Ann", "Bob"};
+    int mGeneration = 0;
+    int mTicks = 0;
+    std::function<bool()> mStep;
+    Factories mFactories;
+    LobbyTest::LobbyHarness mLobby;
+    LanLogic* mLogic = nullptr;
+    SmartPtr<LobbyGame> mMade;
+    VHLobbyGame* mHosted = nullptr;
+    LanPeer mPeers[2];
+    SmartPtr<VHLobbyConnectDialog> mDialog;
+};
+
+TEST_F(VHLobbyGameLanTest, TheLanLogicStagesTheGameForEveryMemberAndStartsIt)
+{
+    Factories& factories = mFactories;
+    LobbyTest::LobbyHarness& lobby = mLobby;
+    LanLogic* const logic = mLogic;
+    VHLobbyGame* const hosted = mHosted;
+    LanPeer(&peers)[2] = mPeers;
+    const char* const* names = kNames;
     int phase = 0;
     int ticks = 0;
     const auto membersMatch = [&] {
@@ -987,5 +1064,129 @@ TEST(VHLobbyGameLanTest, TheLanLogicStagesTheGameForEveryMemberAndStartsIt)
     EXPECT_EQ(hosted->GetPlayerSlot(0)->GetName(), GUIString("Harness"));
     EXPECT_EQ(hosted->GetHumans(), 3);
     EXPECT_EQ(hosted->GetComputers(), 1);
-    LobbySetNetworkAdapter(IPAddr());
+}
+
+TEST_F(VHLobbyGameLanTest, TheCaptainsConnectDialogClosesOnceEveryMemberConnected)
+{
+    int phase = 0;
+    bool connected = false;
+    Run([&] {
+        if (phase == 0) {
+            HostAndJoin();
+            phase = 1;
+            return false;
+        }
+        if (phase == 1 && AllSeated()) {
+            phase = 2;
+            connected = VHLobbyRunConnectDialog();
+            return true;
+        }
+        // The members' game clients report their accepted connections while the dialog runs.
+        if (phase == 2 && VHLobbyIsConnectDialogRunning()) {
+            phase = 3;
+            for (LanPeer& p : mPeers)
+                p.mGame->SendConnectStatus(true);
+        }
+        return false;
+    });
+    EXPECT_TRUE(connected);
+    EXPECT_TRUE(mDialog->EndedByCode());
+    for (int i = 0; i < 100000 && mPeers[1].mChannel->mConnected.size() < 2; ++i)
+        PollAll();
+    for (LanPeer& p : mPeers)
+        EXPECT_EQ(p.mChannel->mConnected,
+                  (std::vector<std::pair<int, bool>>{{1, true}, {2, true}}));
+}
+
+TEST_F(VHLobbyGameLanTest, TheCaptainsAbortClosesEveryMembersDialog)
+{
+    int phase = 0;
+    bool connected = true;
+    mLobby.ScriptDialog<VHLobbyConnectDialog>(100002);
+    Run([&] {
+        if (phase == 0) {
+            HostAndJoin();
+            phase = 1;
+            return false;
+        }
+        if (phase == 1 && AllSeated()) {
+            phase = 2;
+            mHosted->mInProgress = true;
+            connected = VHLobbyRunConnectDialog();
+            return true;
+        }
+        return false;
+    });
+    EXPECT_FALSE(connected);
+    EXPECT_FALSE(mHosted->mInProgress);
+    for (int i = 0;
+         i < 100000 && (mPeers[0].mChannel->mCancels == 0 || mPeers[1].mChannel->mCancels == 0);
+         ++i)
+        PollAll();
+    for (LanPeer& p : mPeers) {
+        EXPECT_EQ(p.mChannel->mCancels, 1);
+        EXPECT_TRUE(p.mSession->InGame());
+    }
+}
+
+TEST_F(VHLobbyGameLanTest, AJoinersDialogEndsByTheCaptainOrByItsButton)
+{
+    LanPeer& captain = mPeers[0];
+    const uint16_t port =
+        captain.mCarrier->Listen(htonl(0x7F000001), LobbyTest::FreeLoopbackPort(kPlatSocketStream));
+    ASSERT_NE(port, 0);
+    captain.mSession->Host(captain.mGame.get(), GUIString("PeerHost"));
+    captain.mChannel->mDialogRunning = true;
+    SmartPtr<LobbyGame> listed = LobbyGame::CreateGame(LobbyGameType_Lan);
+    listed->mName = GUIString("Peer game");
+    listed->mAddress = IPAddr("127.0.0.1", port);
+    const auto seated = [&] {
+        return VHLobbyGetMyGame() != nullptr && VHLobbyGetMyGame()->GetMySlot() == 1;
+    };
+
+    // The captain's cancel ends it: no status is sent and the joiner stays in the game.
+    int phase = 0;
+    bool connected = true;
+    Run([&] {
+        if (phase == 0) {
+            mLogic->ShowLanScreen();
+            EXPECT_TRUE(mLogic->Join(listed.get()));
+            phase = 1;
+            return false;
+        }
+        if (phase == 1 && seated()) {
+            phase = 2;
+            connected = VHLobbyRunConnectDialog();
+            return true;
+        }
+        if (phase == 2 && VHLobbyIsConnectDialogRunning()) {
+            phase = 3;
+            captain.mGame->SendCancelConnect();
+        }
+        return false;
+    });
+    EXPECT_FALSE(connected);
+    EXPECT_TRUE(mDialog->EndedByCode());
+    EXPECT_NE(GetMyLobbyGame(), nullptr);
+    EXPECT_TRUE(captain.mChannel->mConnected.empty());
+
+    // Its own button: it reports itself as not connected and leaves.
+    mLobby.ScriptDialog<VHLobbyConnectDialog>(100002);
+    phase = 0;
+    Run([&] {
+        if (phase == 0) {
+            phase = 1;
+            connected = VHLobbyRunConnectDialog();
+            return true;
+        }
+        return false;
+    });
+    EXPECT_FALSE(connected);
+    EXPECT_EQ(GetMyLobbyGame(), nullptr);
+    for (int i = 0; i < 100000 && captain.mGame->mClientList->GetNumClients() > 1; ++i)
+        PollAll();
+    EXPECT_EQ(captain.mGame->mClientList->GetNumClients(), 1);
+    // Its report, then its leaving, each told to the game as not connected.
+    EXPECT_EQ(captain.mChannel->mConnected,
+              (std::vector<std::pair<int, bool>>{{1, false}, {1, false}}));
 }
