@@ -958,6 +958,27 @@ protected:
             mPeers[i].mSession->Join(mPeers[i].mGame.get(), GUIString(kNames[i]), GUIString());
         }
     }
+    // Hosts, lets both peers join and, once all are seated, does the work (after which the run
+    // ends); `later` runs at every pass the work leaves running (a modal dialog's).
+    void StageThen(std::function<void()> seated, std::function<void()> later = {})
+    {
+        int phase = 0;
+        Run([&] {
+            if (phase == 0) {
+                HostAndJoin();
+                phase = 1;
+                return false;
+            }
+            if (phase == 1 && AllSeated()) {
+                phase = 2;
+                seated();
+                return true;
+            }
+            if (phase == 2 && later)
+                later();
+            return false;
+        });
+    }
     bool AllSeated()
     {
         return mPeers[0].mGame->GetMySlot() > 0 && mPeers[1].mGame->GetMySlot() > 0 &&
@@ -1068,27 +1089,17 @@ TEST_F(VHLobbyGameLanTest, TheLanLogicStagesTheGameForEveryMemberAndStartsIt)
 
 TEST_F(VHLobbyGameLanTest, TheCaptainsConnectDialogClosesOnceEveryMemberConnected)
 {
-    int phase = 0;
     bool connected = false;
-    Run([&] {
-        if (phase == 0) {
-            HostAndJoin();
-            phase = 1;
-            return false;
-        }
-        if (phase == 1 && AllSeated()) {
-            phase = 2;
-            connected = VHLobbyRunConnectDialog();
-            return true;
-        }
-        // The members' game clients report their accepted connections while the dialog runs.
-        if (phase == 2 && VHLobbyIsConnectDialogRunning()) {
-            phase = 3;
-            for (LanPeer& p : mPeers)
-                p.mGame->SendConnectStatus(true);
-        }
-        return false;
-    });
+    bool reported = false;
+    StageThen([&] { connected = VHLobbyRunConnectDialog(); },
+              // The members' game clients report their accepted connections while it runs.
+              [&] {
+                  if (reported || !VHLobbyIsConnectDialogRunning())
+                      return;
+                  reported = true;
+                  for (LanPeer& p : mPeers)
+                      p.mGame->SendConnectStatus(true);
+              });
     EXPECT_TRUE(connected);
     EXPECT_TRUE(mDialog->EndedByCode());
     for (int i = 0; i < 100000 && mPeers[1].mChannel->mConnected.size() < 2; ++i)
@@ -1100,22 +1111,11 @@ TEST_F(VHLobbyGameLanTest, TheCaptainsConnectDialogClosesOnceEveryMemberConnecte
 
 TEST_F(VHLobbyGameLanTest, TheCaptainsAbortClosesEveryMembersDialog)
 {
-    int phase = 0;
     bool connected = true;
     mLobby.ScriptDialog<VHLobbyConnectDialog>(100002);
-    Run([&] {
-        if (phase == 0) {
-            HostAndJoin();
-            phase = 1;
-            return false;
-        }
-        if (phase == 1 && AllSeated()) {
-            phase = 2;
-            mHosted->mInProgress = true;
-            connected = VHLobbyRunConnectDialog();
-            return true;
-        }
-        return false;
+    StageThen([&] {
+        mHosted->mInProgress = true;
+        connected = VHLobbyRunConnectDialog();
     });
     EXPECT_FALSE(connected);
     EXPECT_FALSE(mHosted->mInProgress);
