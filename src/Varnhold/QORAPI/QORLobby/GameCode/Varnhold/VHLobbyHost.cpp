@@ -19,6 +19,7 @@
 #include "WindowManager.h"
 
 #include <arpa/inet.h>
+#include <memory>
 
 namespace QORAPI {
 
@@ -64,6 +65,25 @@ public:
     explicit ConnectStatusEvent(const bool connected) : mConnected(connected) {}
     void Deliver() override { VHLobbySendConnectStatus(mConnected ? 1 : 0); }
     bool mConnected;
+};
+
+// Runs the connect dialog inside the lobby's loop, so that staging messages keep arriving while
+// it shows.
+class ConnectDialogRun : public WindowEventBase
+{
+public:
+    ConnectDialogRun(VHLobbyConnectDialog* dialog, VHLobbyGame* game, std::shared_ptr<bool> result)
+        : mDialog(dialog), mGame(game), mResult(std::move(result))
+    {}
+    void Deliver() override
+    {
+        *mResult = mDialog->Run(mGame.get());
+        LobbyExit(LobbyExit_Leave);
+    }
+    SmartPtr<VHLobbyConnectDialog> mDialog;
+    SmartPtr<VHLobbyGame> mGame;
+    // Shared, since a loop that never starts leaves the event queued past this call.
+    std::shared_ptr<bool> mResult;
 };
 
 } // namespace
@@ -258,7 +278,17 @@ bool VHLobbyRunConnectDialog()
         return false;
     const SmartPtr<LobbyGame> hold(game);
     const bool captain = game->IAmCaptain();
-    const bool connected = dialog->Run(game);
+    bool connected = false;
+    WindowManager* const manager = GetLobbyWindow();
+    if (LobbyIsRunning() || manager == nullptr) {
+        connected = dialog->Run(game);
+    } else {
+        // The lobby's loop ended with the start: the dialog gets a loop of its own over the lobby.
+        const auto result = std::make_shared<bool>(false);
+        manager->PostEvent(new ConnectDialogRun(dialog, game, result), true);
+        LobbyRun();
+        connected = *result;
+    }
     if (VHLobbyGetMyGame() != game)
         return false;
     if (connected)

@@ -1109,6 +1109,28 @@ TEST_F(VHLobbyGameLanTest, TheCaptainsConnectDialogClosesOnceEveryMemberConnecte
                   (std::vector<std::pair<int, bool>>{{1, true}, {2, true}}));
 }
 
+TEST_F(VHLobbyGameLanTest, AfterTheLobbyEndedTheDialogRunsInALoopOfItsOwn)
+{
+    StageThen([] {});
+    ASSERT_FALSE(LobbyIsRunning());
+    bool reported = false;
+    ++mGeneration;
+    mTicks = 0;
+    mStep = [&] {
+        if (!reported && VHLobbyIsConnectDialogRunning()) {
+            reported = true;
+            for (LanPeer& p : mPeers)
+                p.mGame->SendConnectStatus(true);
+        }
+        return false;
+    };
+    mLobby.Post([this, g = mGeneration] { Tick(g); });
+    EXPECT_TRUE(VHLobbyRunConnectDialog());
+    ++mGeneration;
+    EXPECT_TRUE(reported);
+    EXPECT_FALSE(LobbyIsRunning());
+}
+
 TEST_F(VHLobbyGameLanTest, TheCaptainsAbortClosesEveryMembersDialog)
 {
     bool connected = true;
