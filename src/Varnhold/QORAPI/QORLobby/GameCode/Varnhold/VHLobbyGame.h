@@ -18,6 +18,9 @@
 // Game file block: name (wide string), size (u32), the saved game's identity (u32), transfer
 // port (u16). Every message is read whole and checked to hold exactly its fields before anything
 // changes; a short, overlong or out-of-range one is dropped with a log line.
+//
+// The staging channel carries no player records, so a member learns who sits where from the game
+// state: the captain seats a joiner and then sends message 103 to the whole game.
 #pragma once
 
 #include "LobbyData.h"
