@@ -32,6 +32,7 @@
 #include "VHLobbySettings.h"
 #include "LobbyPrefs.h"
 #include "LobbyStaging.h"
+#include "VHLobbyGame.h"
 #include "LobbyWire.h"
 #include "VHOpenFormatFiles.h"
 #include "NEEngineMessages.h"
@@ -2181,6 +2182,55 @@ void LobbyNetworkSeeds()
     Seed("lobby_staging_frame", "join-reply-then-messages", then);
 }
 
+// The game record's staging messages, each behind its length, as a member hears the captain and
+// as a captain hears a member; and a join request and reply of the record's own.
+void LobbyGameSeeds()
+{
+    const auto messages = [](uint8_t selector, const std::vector<Bytes>& list) {
+        Bytes out{selector};
+        for (const Bytes& m : list) {
+            out.push_back(static_cast<uint8_t>(m.size()));
+            out.insert(out.end(), m.begin(), m.end());
+        }
+        return out;
+    };
+    QORAPI::VHLobbyMessage state;
+    state.mType = QORAPI::VHLobbyMsg_GameState;
+    state.mOptions = {1, 1, 0, 0, 0, 13, 1, 1, 1, 500, 3, 0, 1, 0, 0, 1};
+    for (auto& seat : state.mSeats)
+        seat.mOptions = {0, 0, 0, 5, 0, 100};
+    state.mSeats[0].mOptions = {3, 1, 0, 5, 0, 100};
+    state.mSeats[0].mClientId = 0;
+    state.mSeats[1].mOptions = {3, 2, 1, 5, 0, 100};
+    state.mSeats[1].mClientId = 1;
+    state.mSeats[2].mOptions = {4, 0, 2, 5, 0, 100};
+    state.mHasFile = true;
+    state.mFile.mName = QORAPI::GUIString("save.vhs");
+    state.mFile.mSize = 4096;
+    state.mFile.mIdentity = 7;
+    state.mFile.mPort = 8889;
+    Seed("lobby_game_messages", "from-the-captain",
+         messages(1, {{100, 1, 3},
+                      {100, 9, 0x20, 0x03},
+                      {101, 1, 2, 9},
+                      {101, 2, 0, 1},
+                      QORAPI::VHLobbyWriteMessage(state),
+                      {105, 1, 1},
+                      {106}}));
+    Seed("lobby_game_messages", "from-a-member",
+         messages(2, {{102, 2, 4}, {102, 4, 1}, {104, 1, 1}}));
+    QORAPI::SmartPtr<QORAPI::VHLobbyGame> game(new QORAPI::VHLobbyGame());
+    Bytes request{0};
+    game->GetJoinGameRequestHook(request);
+    Seed("lobby_game_messages", "join-request", request);
+    Bytes reply{1};
+    game->GetJoinGameReplyHook(reply);
+    Seed("lobby_game_messages", "join-reply", reply);
+    Bytes details{9};
+    game->WriteDetailsHook(details);
+    Seed("lobby_game_messages", "details", details);
+}
+
 // The online library's inputs: a big file of two pieces from the data root's generator, message
 // fields of each kind written with the library's own writer (the first byte picks the order and
 // the length-field size), and values of the configuration languages.
@@ -2465,6 +2515,7 @@ int main(int argc, char** argv)
     CheatSeeds();
     RandomMapScriptSeeds();
     OnlineClientSeeds();
+    LobbyGameSeeds();
     GUIDecoderSeeds();
     LayoutSeeds();
     LobbyPreferencesSeeds();

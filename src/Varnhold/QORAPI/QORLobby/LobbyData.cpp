@@ -93,7 +93,7 @@ bool LobbyGame::CanStartGame() const
 
 bool LobbyGame::CanReady() const
 {
-    return !mIAmHost && !mInProgress;
+    return !mIAmHost && !mInProgress && CanReadyHook();
 }
 
 bool LobbyGame::MatchesRoomSpec(const int flags) const

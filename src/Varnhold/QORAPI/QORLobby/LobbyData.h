@@ -91,6 +91,9 @@ public:
     // 0 when the game may be joined.
     virtual int GetJoinStatusHook() const { return 0; }
     virtual bool CanStartGameHook() const { return true; }
+    virtual bool CanReadyHook() const { return true; }
+    // The captain has just created the staged game and sits in it as `me`.
+    virtual void HandleHostGameHook(LobbyClient* /*me*/) {}
     // False refuses the start; the text then says why (shown to the captain).
     virtual bool TryStartGameHook() { return true; }
     virtual GUIString GetTryStartErrorHook() const { return GUIString(); }

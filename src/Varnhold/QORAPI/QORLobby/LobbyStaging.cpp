@@ -70,6 +70,7 @@ void StagingSession::Host(LobbyGame* const game, const GUIString& myName)
     mNextId = 1;
     mBanned.clear();
     mJoinStatus = StagingJoin_Ok;
+    mGame->HandleHostGameHook(mMe.get());
     if (mLobbyOwned)
         LobbySetMyGame(mGame.get(), mMe.get());
     Broadcast(LobbyEvent_EnteredGame);

@@ -224,4 +224,94 @@ uint16_t FreeLoopbackPort(const int32_t kind)
     return ntohs(bound.mPort);
 }
 
+class StagingNet::Carrier : public QORAPI::StagingCarrier
+{
+public:
+    Carrier(StagingNet* net, int peer) : mNet(net), mPeer(peer) {}
+    void SendBytes(uint32_t connection, const std::vector<uint8_t>& bytes) override
+    {
+        mNet->Queue(mPeer, connection, bytes, false);
+    }
+    void CloseConnection(uint32_t connection) override { mNet->Queue(mPeer, connection, {}, true); }
+    StagingNet* mNet;
+    int mPeer;
+};
+
+StagingNet::StagingNet(const int members)
+{
+    for (int i = 0; i <= members; ++i) {
+        auto peer = std::make_unique<Peer>();
+        peer->mSession = new QORAPI::StagingSession(new Carrier(this, i));
+        Peer* const p = peer.get();
+        p->mSession->mBroadcast = [p](int e) { p->mEvents.push_back(e); };
+        p->mSession->mExit = [p](int code) { p->mExits.push_back(code); };
+        p->mSession->mLog = [p](const std::string& line) { p->mLogs.push_back(line); };
+        mPeers.push_back(std::move(peer));
+    }
+}
+
+StagingNet::~StagingNet() = default;
+
+void StagingNet::Host(QORAPI::LobbyGame* const game, const char* const name)
+{
+    (*this)[0].mGame = game;
+    Session(0).Host(game, QORAPI::GUIString(name));
+}
+
+int StagingNet::Join(const int i, QORAPI::LobbyGame* const game, const char* const name,
+                     const char* const password)
+{
+    Peer& m = (*this)[i];
+    m.mClosed.clear();
+    (*this)[0].mClosed.erase(static_cast<uint32_t>(i));
+    Session(0).Accepted(static_cast<uint32_t>(i));
+    m.mGame = game;
+    m.mSession->Join(game, QORAPI::GUIString(name), QORAPI::GUIString(password));
+    Pump();
+    return m.mSession->GetJoinStatus();
+}
+
+void StagingNet::Cut(const int i)
+{
+    mQueue.push_back({0, static_cast<uint32_t>(i), {}, true});
+    mQueue.push_back({i, 0, {}, true});
+    Pump();
+}
+
+void StagingNet::Raw(const int i, const std::vector<uint8_t>& bytes)
+{
+    Queue(i, 0, bytes, false);
+    Pump();
+}
+
+void StagingNet::Pump()
+{
+    while (!mQueue.empty()) {
+        const Delivery d = mQueue.front();
+        mQueue.pop_front();
+        Peer& to = (*this)[d.mTo];
+        if (to.mClosed.count(d.mConnection) != 0)
+            continue;
+        if (d.mClose) {
+            to.mClosed.insert(d.mConnection);
+            to.mSession->Closed(d.mConnection);
+        } else {
+            to.mSession->Received(d.mConnection, d.mBytes.data(), d.mBytes.size());
+        }
+    }
+}
+
+void StagingNet::Queue(const int from, const uint32_t connection, const std::vector<uint8_t>& bytes,
+                       const bool close)
+{
+    Peer& sender = (*this)[from];
+    if (sender.mClosed.count(connection) != 0)
+        return;
+    if (close)
+        sender.mClosed.insert(connection);
+    const int to = from == 0 ? static_cast<int>(connection) : 0;
+    const uint32_t at = from == 0 ? 0 : static_cast<uint32_t>(from);
+    mQueue.push_back({to, at, bytes, close});
+}
+
 } // namespace LobbyTest

@@ -8,6 +8,7 @@
 
 #include "Component.h"
 #include "GUIHarness.h"
+#include "LobbyStaging.h"
 #include "LobbyDialogs.h"
 #include "QORLobby.h"
 #include "QORTestFolder.h"
@@ -15,6 +16,8 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -125,6 +128,52 @@ private:
     static void Observe(QORAPI::LobbyDialog* dialog);
     std::deque<Script> mScripts;
     static LobbyHarness* sCurrent;
+};
+
+// Staging sessions of several lobbies in one process, joined by an in-memory network that keeps
+// each connection's order and delivers when pumped: peer 0 is the captain, member i is the
+// captain's connection i. Each peer's record is the test's; the sessions tell the peer their
+// events, exits and log lines.
+class StagingNet
+{
+public:
+    struct Peer
+    {
+        QORAPI::SmartPtr<QORAPI::StagingSession> mSession;
+        QORAPI::SmartPtr<QORAPI::LobbyGame> mGame;
+        std::vector<int> mEvents;
+        std::vector<int> mExits;
+        std::vector<std::string> mLogs;
+        std::set<uint32_t> mClosed;
+    };
+    explicit StagingNet(int members);
+    ~StagingNet();
+    StagingNet(const StagingNet&) = delete;
+    StagingNet& operator=(const StagingNet&) = delete;
+
+    Peer& operator[](int i) { return *mPeers[static_cast<size_t>(i)]; }
+    QORAPI::StagingSession& Session(int i) { return *(*this)[i].mSession; }
+    void Host(QORAPI::LobbyGame* game, const char* name);
+    // Connects member i with its record and name, delivers, and answers the join status.
+    int Join(int i, QORAPI::LobbyGame* game, const char* name, const char* password = "");
+    // The network between the captain and member i fails: both sides see the close.
+    void Cut(int i);
+    // Member i's raw bytes on its connection to the captain.
+    void Raw(int i, const std::vector<uint8_t>& bytes);
+    void Pump();
+
+private:
+    class Carrier;
+    struct Delivery
+    {
+        int mTo;
+        uint32_t mConnection;
+        std::vector<uint8_t> mBytes;
+        bool mClose;
+    };
+    void Queue(int from, uint32_t connection, const std::vector<uint8_t>& bytes, bool close);
+    std::vector<std::unique_ptr<Peer>> mPeers;
+    std::deque<Delivery> mQueue;
 };
 
 } // namespace LobbyTest

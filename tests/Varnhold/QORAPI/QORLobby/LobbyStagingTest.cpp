@@ -2,6 +2,7 @@
 // each connection's order: admission, the relayed and stamped messages, readiness, kicks and
 // bans, leaving, dissolving and the start.
 #include "LobbyEvents.h"
+#include "LobbyHarness.h"
 #include "LobbyStaging.h"
 #include "QORLobby.h"
 
@@ -58,119 +59,54 @@ public:
     std::vector<Message> mMessages;
 };
 
-// Peers: 0 the captain, 1.. the members; member i is the captain's connection i.
+// Peers: 0 the captain, 1.. the members; member i is the captain's connection i. Each peer's
+// record is an EchoGame on the harness's in-memory staging network.
 class Room
 {
 public:
-    struct Peer;
-    class Carrier : public StagingCarrier
-    {
-    public:
-        Carrier(Room* room, int peer) : mRoom(room), mPeer(peer) {}
-        void SendBytes(uint32_t connection, const std::vector<uint8_t>& bytes) override
-        {
-            mRoom->Queue(mPeer, connection, bytes, false);
-        }
-        void CloseConnection(uint32_t connection) override
-        {
-            mRoom->Queue(mPeer, connection, {}, true);
-        }
-        Room* mRoom;
-        int mPeer;
-    };
     struct Peer
     {
-        SmartPtr<StagingSession> mSession;
-        SmartPtr<EchoGame> mGame;
-        std::vector<int> mEvents;
-        std::vector<int> mExits;
-        std::vector<std::string> mLogs;
+        SmartPtr<StagingSession>& mSession;
+        SmartPtr<EchoGame>& mGame;
+        std::vector<int>& mEvents;
+        std::vector<int>& mExits;
+        std::vector<std::string>& mLogs;
         // The connections this side closed.
-        std::set<uint32_t> mClosed;
+        std::set<uint32_t>& mClosed;
     };
 
-    explicit Room(int members)
+    explicit Room(int members) : mNet(members)
     {
-        for (int i = 0; i <= members; ++i) {
-            auto peer = std::make_unique<Peer>();
-            peer->mSession = new StagingSession(new Carrier(this, i));
-            peer->mGame = new EchoGame();
-            Peer* const p = peer.get();
-            p->mSession->mBroadcast = [p](int e) { p->mEvents.push_back(e); };
-            p->mSession->mExit = [p](int code) { p->mExits.push_back(code); };
-            p->mSession->mLog = [p](const std::string& line) { p->mLogs.push_back(line); };
-            mPeers.push_back(std::move(peer));
-        }
+        for (int i = 0; i <= members; ++i)
+            mGames.emplace_back(new EchoGame());
         Captain().mGame->mName = GUIString("Hall");
-        Captain().mSession->Host(Captain().mGame.get(), GUIString("cap"));
+        mNet.Host(mGames[0].get(), "cap");
     }
-    Peer& Captain() { return *mPeers[0]; }
-    Peer& Member(int i) { return *mPeers[static_cast<size_t>(i)]; }
-    StagingSession& S(int i) { return *mPeers[static_cast<size_t>(i)]->mSession; }
+    Peer Captain() { return View(0); }
+    Peer Member(int i) { return View(i); }
+    StagingSession& S(int i) { return mNet.Session(i); }
 
     // Connects member i and sends its join request; returns the join status after delivery.
     int Join(int i, const char* name, const char* password = "")
     {
-        Peer& m = Member(i);
-        m.mClosed.clear();
-        Captain().mClosed.erase(static_cast<uint32_t>(i));
-        S(0).Accepted(static_cast<uint32_t>(i));
-        m.mGame = new EchoGame();
-        m.mSession->Join(m.mGame.get(), GUIString(name), GUIString(password));
-        Pump();
-        return m.mSession->GetJoinStatus();
+        mGames[static_cast<size_t>(i)] = new EchoGame();
+        return mNet.Join(i, mGames[static_cast<size_t>(i)].get(), name, password);
     }
     // Delivers the bytes as member i's raw connection would.
-    void Raw(int i, const std::vector<uint8_t>& bytes)
-    {
-        Queue(i, 0, bytes, false);
-        Pump();
-    }
+    void Raw(int i, const std::vector<uint8_t>& bytes) { mNet.Raw(i, bytes); }
     // The network between the captain and member i fails: both sides see the close.
-    void Cut(int i)
-    {
-        mQueue.push_back({0, static_cast<uint32_t>(i), {}, true});
-        mQueue.push_back({i, 0, {}, true});
-        Pump();
-    }
-    void Pump()
-    {
-        while (!mQueue.empty()) {
-            const Delivery d = mQueue.front();
-            mQueue.pop_front();
-            Peer& to = *mPeers[static_cast<size_t>(d.mTo)];
-            if (to.mClosed.count(d.mConnection) != 0)
-                continue;
-            if (d.mClose) {
-                to.mClosed.insert(d.mConnection);
-                to.mSession->Closed(d.mConnection);
-            } else {
-                to.mSession->Received(d.mConnection, d.mBytes.data(), d.mBytes.size());
-            }
-        }
-    }
+    void Cut(int i) { mNet.Cut(i); }
+    void Pump() { mNet.Pump(); }
 
 private:
-    struct Delivery
+    Peer View(int i)
     {
-        int mTo;
-        uint32_t mConnection;
-        std::vector<uint8_t> mBytes;
-        bool mClose;
-    };
-    void Queue(int from, uint32_t connection, const std::vector<uint8_t>& bytes, bool close)
-    {
-        Peer& sender = *mPeers[static_cast<size_t>(from)];
-        if (sender.mClosed.count(connection) != 0)
-            return;
-        if (close)
-            sender.mClosed.insert(connection);
-        const int to = from == 0 ? static_cast<int>(connection) : 0;
-        const uint32_t at = from == 0 ? 0 : static_cast<uint32_t>(from);
-        mQueue.push_back({to, at, bytes, close});
+        LobbyTest::StagingNet::Peer& p = mNet[i];
+        return {p.mSession, mGames[static_cast<size_t>(i)], p.mEvents, p.mExits, p.mLogs,
+                p.mClosed};
     }
-    std::vector<std::unique_ptr<Peer>> mPeers;
-    std::deque<Delivery> mQueue;
+    LobbyTest::StagingNet mNet;
+    std::vector<SmartPtr<EchoGame>> mGames;
 };
 
 std::vector<uint8_t> Frame(StagingRoute route, uint16_t target, uint16_t sender,
