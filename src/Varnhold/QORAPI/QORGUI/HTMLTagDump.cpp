@@ -15,6 +15,7 @@ const char* const kTypeNames[] = {
     "Center",   "Table",       "TableRow",      "TableData",      "TableHeader",
     "Small",    "Big",         "NoBreak",       "Input",          "Select",
     "Option",   "ImageMap",    "Area",          "Script",         "Style",
+    "GUIComponent",
 };
 
 std::string Field(const char* name, const long long value)
