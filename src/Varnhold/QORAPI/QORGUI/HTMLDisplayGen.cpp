@@ -411,7 +411,9 @@ void HTMLDisplayGen::HandleTag(HTMLTag* const tag)
     case HTMLTagType_Input:
     case HTMLTagType_Select: HandleInput(static_cast<HTMLInputTag*>(tag)); break;
     case HTMLTagType_Option: HandleOption(tag); break;
-    case HTMLTagType_GUIComponent: HandleGUIComponent(static_cast<HTMLGUIComponentTag*>(tag)); break;
+    case HTMLTagType_GUIComponent:
+        HandleGUIComponent(static_cast<HTMLGUIComponentTag*>(tag));
+        break;
     default: (void)end; break;
     }
 }

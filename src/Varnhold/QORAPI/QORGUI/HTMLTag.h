@@ -170,8 +170,7 @@ class HTMLGUIComponentTag : public HTMLTag
 public:
     explicit HTMLGUIComponentTag(Component* component)
         : HTMLTag(HTMLTagType_GUIComponent, 0), mComponent(component)
-    {
-    }
+    {}
 
     SmartPtr<Component> mComponent;
 };
