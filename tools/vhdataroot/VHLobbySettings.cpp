@@ -83,12 +83,12 @@ std::vector<std::pair<std::string, std::string>> LobbyCoreLayoutFiles()
 std::pair<std::string, std::string> BrokenLobbyCoreLayout()
 {
     return {"_LobbyMaster.cfg",
-            "// a screen of a type nobody registered\nLoginScreen : Spinner {\n}\n"};
+            "// a screen of a type nobody registered\nLoginScreen : Sprocket {\n}\n"};
 }
 
 std::string BrokenLobbyCoreError()
 {
-    return "_LobbyMaster.cfg:2: Unknown type: Spinner";
+    return "_LobbyMaster.cfg:2: Unknown type: Sprocket";
 }
 
 } // namespace VHLobbySettings

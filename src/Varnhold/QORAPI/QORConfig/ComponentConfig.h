@@ -12,6 +12,7 @@
 #include "Component.h"
 #include "ConfigObject.h"
 #include "Cursor.h"
+#include "QORFrame.h"
 #include "ResourceConfig.h"
 
 namespace QORAPI {
@@ -19,6 +20,9 @@ namespace QORAPI {
 class ComponentConfig : public ConfigObject
 {
 public:
+    // The widest frame border a layout may give (FRAME, BORDERS): sums of borders stay ints.
+    static constexpr int kMaxFrameBorder = 100000;
+
     using ChildMap = std::map<std::string, SmartPtr<ComponentConfig>, ConfigNameLess>;
     using MappedMap = std::map<std::string, SmartPtr<Component>, ConfigNameLess>;
     // The key words of a configuration class, with the class that reads each.
@@ -69,6 +73,10 @@ public:
     Component* ReadComponent();
     // "Arrow", "Hand", "IBeam", "EastWest", "NorthSouth" or "NorthSouthEastWest" (without case).
     StandardCursor ReadStandardCursor();
+    // A skinned frame (the key FRAME): an image and either nothing (a stretch image, whose own
+    // border widths are taken), one width for all four borders, or four widths (left, top,
+    // right, bottom).
+    QORFrame ReadFrame();
     // One of the words of a table (without case), or the error "<what>: <word>".
     int ReadWord(const char* const* words, int count, const char* what);
     // count integers separated by commas, into values.

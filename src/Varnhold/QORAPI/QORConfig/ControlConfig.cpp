@@ -12,14 +12,22 @@
 #include "MSScrollContainer.h"
 #include "MSTabCtrl.h"
 #include "MultiListArea.h"
+#include "PopupMenu.h"
+#include "MSControlConfig.h"
+#include "QORFrame.h"
 #include "QORScrollContainer.h"
 #include "QORSimpleButton.h"
 #include "QORTabCtrl.h"
 #include "ScreenContainer.h"
+#include "Splitter.h"
 #include "Sound.h"
 #include "TabCtrl.h"
 #include "TextArea.h"
+#include "TreeArea.h"
 #include "WindowManager.h"
+
+#include <cstdint>
+#include <string>
 
 namespace QORAPI {
 
@@ -107,8 +115,21 @@ const char* const kRectangle3DKeys[] = {"SOLIDCOLOR", "LIGHTCOLOR", "DARKCOLOR",
 const char* const kSimpleButtonKeys[] = {"BUTTONSTATE", "SCALEIMAGE", "CHECKMOUSEBUTTONDOWN"};
 const char* const kScrollerKeys[] = {"SCROLLAREA"};
 const char* const kMSScrollKeys[] = {"DRAW3DFRAME", "DRAWFRAME", "TRANSPARENT"};
-const char* const kQORScrollKeys[] = {"DRAWFRAME", "CORNER", "TRANSPARENT"};
+const char* const kQORScrollKeys[] = {"DRAWFRAME", "CORNER", "TRANSPARENT", "FRAME"};
 const char* const kScreenKeys[] = {"ADDSCREEN", "SHOWSCREEN"};
+const char* const kTreeKeys[] = {"LISTSORTTYPE"};
+const char* const kPopupKeys[] = {"ADDITEM", "ADDSEPERATOR"};
+const char* const kSplitterKeys[] = {
+    "ADDQUADRANT",  "ADDSPLITTER",  "ADDINVISIBLESPLITTER", "ADDCOMPLEXSPLITTER",
+    "MINLEFTRIGHT", "MINTOPBOTTOM", "SPLITTERPERCENTAGES",  "SPLITTERPOS",
+    "MAXQUADRANT",  "UNMAXQUADRAN", "REGISTERMAXBUTTON"};
+const char* const kFrameComponentKeys[] = {"IMAGE", "BORDERS"};
+const char* const kQORTabKeys[] = {"FRAME", "TRANSPARENT", "ADDSTANDARDTAB"};
+
+Component* MakeFrameComponent()
+{
+    return new QORFrameComponent(QORFrame());
+}
 
 } // namespace
 
@@ -978,6 +999,12 @@ bool QORScrollContainerConfig::Virtual24(const std::string& key)
         return ScrollerConfig::Virtual24(key);
     }
     QORScrollContainer* const c = GetComponentAs<QORScrollContainer>();
+    if (k == 3) {
+        const QORFrame frame = ReadFrame();
+        EndOfString();
+        c->SetFrame(frame);
+        return true;
+    }
     if (k == 1) {
         const SmartPtr<Image> image = ReadImage();
         EndOfString();
@@ -1000,6 +1027,334 @@ void QORScrollContainerConfig::GetLayoutKeys(KeyList& keys) const
     ScrollerConfig::GetLayoutKeys(keys);
 }
 
+// Trees, popup menus and splitters.
+
+TreeAreaConfig::TreeAreaConfig()
+{
+    mTypeName = "TreeArea";
+}
+
+ComponentConfig* TreeAreaConfig::CfgFactory()
+{
+    return new TreeAreaConfig();
+}
+
+bool TreeAreaConfig::Virtual24(const std::string& key)
+{
+    if (Find(key, kTreeKeys) < 0) {
+        return ListAreaConfig::Virtual24(key);
+    }
+    TreeArea* const t = GetComponentAs<TreeArea>();
+    std::string word;
+    Check(GetParser().ReadName(word));
+    EndOfString();
+    ListSortType type = kListSortNone;
+    if (!ListSortTypeFromName(word, type)) {
+        Fail("Unknown sort type: " + word);
+    }
+    t->SetSortType(type);
+    return true;
+}
+
+void TreeAreaConfig::GetLayoutKeys(KeyList& keys) const
+{
+    Append(keys, kTreeKeys, "TreeArea");
+    ListAreaConfig::GetLayoutKeys(keys);
+}
+
+PopupMenuConfig::PopupMenuConfig()
+{
+    mTypeName = "PopupMenu";
+}
+
+ComponentConfig* PopupMenuConfig::CfgFactory()
+{
+    return new PopupMenuConfig();
+}
+
+bool PopupMenuConfig::Virtual24(const std::string& key)
+{
+    const int k = Find(key, kPopupKeys);
+    if (k < 0) {
+        return ListAreaConfig::Virtual24(key);
+    }
+    PopupMenu* const menu = GetComponentAs<PopupMenu>();
+    if (k == 0) {
+        const std::string text = ReadString();
+        EnsureComma();
+        const int id = ReadControlId();
+        EndOfString();
+        menu->AddItem(GUIString(text), id);
+    } else {
+        EndOfString();
+        menu->AddSeperator();
+    }
+    return true;
+}
+
+void PopupMenuConfig::GetLayoutKeys(KeyList& keys) const
+{
+    Append(keys, kPopupKeys, "PopupMenu");
+    ListAreaConfig::GetLayoutKeys(keys);
+}
+
+SplitterConfig::SplitterConfig()
+{
+    mTypeName = "Splitter";
+}
+
+ComponentConfig* SplitterConfig::CfgFactory()
+{
+    return new SplitterConfig();
+}
+
+bool SplitterConfig::Virtual24(const std::string& key)
+{
+    const int k = Find(key, kSplitterKeys);
+    if (k < 0) {
+        return ContainerConfig::Virtual24(key);
+    }
+    Splitter* const s = GetComponentAs<Splitter>();
+    ConfigParser& p = GetParser();
+    // Quadrants, bars and grab components are children of the splitter, so that the plain
+    // pointers it keeps never outlive them.
+    const auto child = [&](const char* const what) {
+        Component* const c = ReadComponent();
+        if (c->GetParent() != s) {
+            Fail(std::string(what) + " needs a block of this splitter");
+        }
+        return c;
+    };
+    const auto position = [&]() {
+        std::string word;
+        Check(p.ReadName(word));
+        Splitter::QuadrantPosition q = Splitter::kLeft;
+        if (!Splitter::QuadrantPositionFromName(word, q)) {
+            Fail("Unknown quadrant: " + word);
+        }
+        return q;
+    };
+    const auto type = [&]() {
+        std::string word;
+        Check(p.ReadName(word));
+        Splitter::SplitterType t = Splitter::kLeftRight;
+        if (!Splitter::SplitterTypeFromName(word, t)) {
+            Fail("Unknown splitter type: " + word);
+        }
+        return t;
+    };
+    const auto pair = [&](int (&v)[2], const int low, const int high) {
+        ReadInts(v, 2);
+        for (const int x : v) {
+            if (x < low || x > high) {
+                Fail(key + " outside " + std::to_string(low) + " to " + std::to_string(high) +
+                     ": " + std::to_string(x));
+            }
+        }
+    };
+    switch (k) {
+    case 0: {
+        Component* const c = child("ADDQUADRANT");
+        EnsureComma();
+        s->AddQuadrant(c, position());
+        break;
+    }
+    case 1: {
+        Component* const bar = child("ADDSPLITTER");
+        EnsureComma();
+        s->AddSplitter(bar, type());
+        break;
+    }
+    case 2: {
+        const Splitter::SplitterType t = type();
+        int size = 10;
+        if (p.TakePunct(',')) {
+            size = ReadInt();
+            if (size < 0 || size > 1000) {
+                Fail("ADDINVISIBLESPLITTER size outside 0 to 1000: " + std::to_string(size));
+            }
+        }
+        s->AddInvisibleSplitter(t, size);
+        break;
+    }
+    case 3: {
+        // The grab component is named among the bar's own blocks.
+        std::string barName;
+        Check(p.ReadName(barName));
+        auto* const bar = dynamic_cast<Container*>(ComponentConfigGet(this, barName));
+        if (bar == nullptr || bar->GetParent() != s) {
+            Fail("ADDCOMPLEXSPLITTER needs a container block of this splitter as the bar");
+        }
+        EnsureComma();
+        const Splitter::SplitterType t = type();
+        Component* grab = nullptr;
+        if (p.TakePunct(',')) {
+            std::string grabName;
+            Check(p.ReadName(grabName));
+            const auto barConfig = mChildMap.find(barName);
+            if (barConfig != mChildMap.end()) {
+                grab = ComponentConfigGet(barConfig->second.get(), grabName);
+            }
+            if (grab == nullptr || grab->GetParent() != bar) {
+                Fail("ADDCOMPLEXSPLITTER needs a block of the bar as the grab: " + grabName);
+            }
+        }
+        s->AddComplexSplitter(bar, t, grab);
+        break;
+    }
+    case 4:
+    case 5: {
+        int v[2] = {0, 0};
+        pair(v, 0, 100000);
+        if (k == 4) {
+            s->SetMinLeftRight(v[0], v[1]);
+        } else {
+            s->SetMinTopBottom(v[0], v[1]);
+        }
+        break;
+    }
+    case 6: {
+        int v[2] = {0, 0};
+        pair(v, 0, 100);
+        s->SetPercentages(v[0], v[1]);
+        break;
+    }
+    case 7: {
+        int v[2] = {0, 0};
+        pair(v, 0, 100000);
+        const bool remember = p.TakePunct(',') ? ReadBool() : true;
+        s->SetSplitterPos(v[0], v[1], remember);
+        break;
+    }
+    case 8: s->MaxQuadrant(position()); break;
+    case 9: s->UnMaxQuadrant(); break;
+    default: {
+        auto* const button = dynamic_cast<Button*>(ReadComponent());
+        if (button == nullptr) {
+            Fail("REGISTERMAXBUTTON needs a button");
+        }
+        EnsureComma();
+        s->RegisterMaxButton(button, position());
+        break;
+    }
+    }
+    EndOfString();
+    return true;
+}
+
+void SplitterConfig::GetLayoutKeys(KeyList& keys) const
+{
+    Append(keys, kSplitterKeys, "Splitter");
+    ContainerConfig::GetLayoutKeys(keys);
+}
+
+// Skinned frames and the skinned tab control.
+
+QORFrameComponentConfig::QORFrameComponentConfig()
+{
+    mTypeName = "QORFrameComponent";
+}
+
+ComponentConfig* QORFrameComponentConfig::CfgFactory()
+{
+    return new QORFrameComponentConfig();
+}
+
+bool QORFrameComponentConfig::Virtual24(const std::string& key)
+{
+    const int k = Find(key, kFrameComponentKeys);
+    if (k < 0) {
+        return ComponentConfig::Virtual24(key);
+    }
+    QORFrameComponent* const f = GetComponentAs<QORFrameComponent>();
+    if (k == 0) {
+        const SmartPtr<Image> image = ReadImage();
+        EndOfString();
+        f->SetFrameImage(image.get());
+        return true;
+    }
+    int b[4] = {0, 0, 0, 0};
+    ReadInts(b, 4);
+    EndOfString();
+    for (const int w : b) {
+        if (w < 0 || w > kMaxFrameBorder) {
+            Fail("BORDERS width outside 0 to " + std::to_string(kMaxFrameBorder) + ": " +
+                 std::to_string(w));
+        }
+    }
+    f->SetFrameBorders(b[0], b[1], b[2], b[3]);
+    return true;
+}
+
+void QORFrameComponentConfig::GetLayoutKeys(KeyList& keys) const
+{
+    Append(keys, kFrameComponentKeys, "QORFrameComponent");
+    ComponentConfig::GetLayoutKeys(keys);
+}
+
+bool QORFrameComponentConfig::GetNamedValue(const std::string& name, int& value)
+{
+    static const char* const kPads[] = {"LEFTPAD",   "TOPPAD",  "RIGHTPAD",
+                                        "BOTTOMPAD", "HORZPAD", "VERTPAD"};
+    auto* const f = dynamic_cast<QORFrameComponent*>(mComponent.get());
+    const int k = Find(name, kPads);
+    if (f == nullptr || k < 0) {
+        return ComponentConfig::GetNamedValue(name, value);
+    }
+    // The layout bounds every border, so the sums fit.
+    const int left = f->GetFrameLeft();
+    const int top = f->GetFrameTop();
+    const int right = f->GetFrameRight();
+    const int bottom = f->GetFrameBottom();
+    const int values[] = {left, top, right, bottom, left + right, top + bottom};
+    value = values[k];
+    return true;
+}
+
+QORTabCtrlConfig::QORTabCtrlConfig()
+{
+    mTypeName = "QORTabCtrl";
+}
+
+ComponentConfig* QORTabCtrlConfig::CfgFactory()
+{
+    return new QORTabCtrlConfig();
+}
+
+bool QORTabCtrlConfig::Virtual24(const std::string& key)
+{
+    const int k = Find(key, kQORTabKeys);
+    if (k < 0) {
+        return TabCtrlConfig::Virtual24(key);
+    }
+    QORTabCtrl* const t = GetComponentAs<QORTabCtrl>();
+    if (k == 0) {
+        const QORFrame frame = ReadFrame();
+        EndOfString();
+        t->SetFrame(frame);
+    } else if (k == 1) {
+        const bool on = ReadBool();
+        EndOfString();
+        t->SetTransparent(on);
+    } else {
+        const std::string text = ReadString();
+        EnsureComma();
+        auto* const page = dynamic_cast<Container*>(ReadComponent());
+        if (page == nullptr) {
+            Fail("ADDSTANDARDTAB needs a container as the page");
+        }
+        EndOfString();
+        t->AddStandardTab(GUIString(text), page);
+    }
+    return true;
+}
+
+void QORTabCtrlConfig::GetLayoutKeys(KeyList& keys) const
+{
+    Append(keys, kQORTabKeys, "QORTabCtrl");
+    TabCtrlConfig::GetLayoutKeys(keys);
+}
+
 void RegisterControlConfigs()
 {
     struct Row
@@ -1020,8 +1375,7 @@ void RegisterControlConfigs()
         {"MultiListArea", MultiListAreaConfig::CfgFactory, MakeMultiListArea},
         {"TextArea", TextAreaConfig::CfgFactory, Make<TextArea>},
         {"TabCtrl", TabCtrlConfig::CfgFactory, Make<TabCtrl>},
-        {"MSTabCtrl", TabCtrlConfig::CfgFactory, Make<MSTabCtrl>},
-        {"QORTabCtrl", TabCtrlConfig::CfgFactory, Make<QORTabCtrl>},
+        {"QORTabCtrl", QORTabCtrlConfig::CfgFactory, Make<QORTabCtrl>},
         {"Dialog", DialogConfig::CfgFactory, Make<Dialog>},
         {"ImageComponent", ImageComponentConfig::CfgFactory, Make<ImageComponent>},
         {"RectangleComponent", RectangleConfig::CfgFactory, Make<RectangleComponent>},
@@ -1030,10 +1384,15 @@ void RegisterControlConfigs()
         {"ScreenContainer", ScreenContainerConfig::CfgFactory, Make<ScreenContainer>},
         {"MSScrollContainer", MSScrollContainerConfig::CfgFactory, Make<MSScrollContainer>},
         {"QORScrollContainer", QORScrollContainerConfig::CfgFactory, Make<QORScrollContainer>},
+        {"TreeArea", TreeAreaConfig::CfgFactory, Make<TreeArea>},
+        {"PopupMenu", PopupMenuConfig::CfgFactory, Make<PopupMenu>},
+        {"Splitter", SplitterConfig::CfgFactory, Make<Splitter>},
+        {"QORFrameComponent", QORFrameComponentConfig::CfgFactory, MakeFrameComponent},
     };
     for (const Row& row : kRows) {
         ResourceConfigTable::AddAllocator(row.mName, row.mConfig, row.mComponent);
     }
+    RegisterMSControlConfigs();
 }
 
 } // namespace QORAPI

@@ -180,7 +180,7 @@ public:
     static ComponentConfig* CfgFactory();
 };
 
-// The skinned scroll container: DRAWFRAME, CORNER image, TRANSPARENT (the corner).
+// The skinned scroll container: DRAWFRAME, CORNER image, TRANSPARENT (the corner), FRAME.
 class QORScrollContainerConfig : public ScrollerConfig
 {
 public:
@@ -195,6 +195,59 @@ class ScreenContainerConfig : public ContainerConfig
 {
 public:
     ScreenContainerConfig();
+    bool Virtual24(const std::string& key) override;
+    void GetLayoutKeys(KeyList& keys) const override;
+    static ComponentConfig* CfgFactory();
+};
+
+// Trees: LISTSORTTYPE ASCENDING, DESCENDING or NONE (the tree's own order), then the list keys.
+class TreeAreaConfig : public ListAreaConfig
+{
+public:
+    TreeAreaConfig();
+    bool Virtual24(const std::string& key) override;
+    void GetLayoutKeys(KeyList& keys) const override;
+    static ComponentConfig* CfgFactory();
+};
+
+// Popup menus: ADDITEM "text", id (a number or control id) and ADDSEPERATOR, then the list keys.
+class PopupMenuConfig : public ListAreaConfig
+{
+public:
+    PopupMenuConfig();
+    bool Virtual24(const std::string& key) override;
+    void GetLayoutKeys(KeyList& keys) const override;
+    static ComponentConfig* CfgFactory();
+};
+
+// Splitters: quadrants and bars name blocks of this one, with the splitter's position and type
+// words; limits, percentages (0 to 100), the split point, maximizing and maximize buttons.
+class SplitterConfig : public ContainerConfig
+{
+public:
+    SplitterConfig();
+    bool Virtual24(const std::string& key) override;
+    void GetLayoutKeys(KeyList& keys) const override;
+    static ComponentConfig* CfgFactory();
+};
+
+// Frame components: IMAGE and BORDERS l, t, r, b; expressions of the block read LEFTPAD, TOPPAD,
+// RIGHTPAD, BOTTOMPAD, HORZPAD and VERTPAD of its frame.
+class QORFrameComponentConfig : public ComponentConfig
+{
+public:
+    QORFrameComponentConfig();
+    bool Virtual24(const std::string& key) override;
+    void GetLayoutKeys(KeyList& keys) const override;
+    bool GetNamedValue(const std::string& name, int& value) override;
+    static ComponentConfig* CfgFactory();
+};
+
+// The skinned tab control: FRAME, TRANSPARENT, ADDSTANDARDTAB "text", page; then the tab keys.
+class QORTabCtrlConfig : public TabCtrlConfig
+{
+public:
+    QORTabCtrlConfig();
     bool Virtual24(const std::string& key) override;
     void GetLayoutKeys(KeyList& keys) const override;
     static ComponentConfig* CfgFactory();

@@ -2,6 +2,7 @@
 
 #include "Button.h"
 #include "ComponentConfig.h"
+#include "ControlConfig.h"
 #include "PlatGUIPlatform.h"
 #include "QORLobby.h"
 #include "ResourceConfig.h"
@@ -23,7 +24,7 @@ void LobbyDialog::HandleComponentEvent(ComponentEvent* const event)
         EndDialog(event->GetControlId());
         return;
     }
-    Container::HandleComponentEvent(event);
+    Dialog::HandleComponentEvent(event);
 }
 
 int LobbyDialog::DoDialog()
@@ -116,27 +117,29 @@ Component* Make()
 struct DialogType
 {
     const char* mName;
+    ConfigFactory mConfig;
     ComponentFactory mFactory;
 };
 
+// The dialogs read the dialog keys; the popups and the lobby's container are plain containers.
 const DialogType kDialogTypes[] = {
-    {"OkCancelDialog", &Make<OkCancelDialog>},
-    {"StatusDialog", &Make<StatusDialog>},
-    {"PasswordDialog", &Make<PasswordDialog>},
-    {"TOUDialog", &Make<TOUDialog>},
-    {"CreateGameDialog", &Make<CreateGameDialog>},
-    {"ChooseNetworkAdapterDialog", &Make<ChooseNetworkAdapterDialog>},
-    {"LanNameDialog", &Make<LanNameDialog>},
-    {"LanPortDialog", &Make<LanPortDialog>},
-    {"DirectConnectDialog", &Make<DirectConnectDialog>},
-    {"RoomDialog", &Make<RoomDialog>},
-    {"CreateRoomDialog", &Make<CreateRoomDialog>},
-    {"AddFriendDialog", &Make<AddFriendDialog>},
-    {"AdminActionDialog", &Make<AdminActionDialog>},
-    {"GameOptionsPopup", &Make<GameOptionsPopup>},
-    {"FriendOptionsPopup", &Make<FriendOptionsPopup>},
-    {"ClientOptionsPopup", &Make<ClientOptionsPopup>},
-    {"LobbyContainer", &Make<LobbyContainer>},
+    {"OkCancelDialog", &DialogConfig::CfgFactory, &Make<OkCancelDialog>},
+    {"StatusDialog", &DialogConfig::CfgFactory, &Make<StatusDialog>},
+    {"PasswordDialog", &DialogConfig::CfgFactory, &Make<PasswordDialog>},
+    {"TOUDialog", &DialogConfig::CfgFactory, &Make<TOUDialog>},
+    {"CreateGameDialog", &DialogConfig::CfgFactory, &Make<CreateGameDialog>},
+    {"ChooseNetworkAdapterDialog", &DialogConfig::CfgFactory, &Make<ChooseNetworkAdapterDialog>},
+    {"LanNameDialog", &DialogConfig::CfgFactory, &Make<LanNameDialog>},
+    {"LanPortDialog", &DialogConfig::CfgFactory, &Make<LanPortDialog>},
+    {"DirectConnectDialog", &DialogConfig::CfgFactory, &Make<DirectConnectDialog>},
+    {"RoomDialog", &DialogConfig::CfgFactory, &Make<RoomDialog>},
+    {"CreateRoomDialog", &DialogConfig::CfgFactory, &Make<CreateRoomDialog>},
+    {"AddFriendDialog", &DialogConfig::CfgFactory, &Make<AddFriendDialog>},
+    {"AdminActionDialog", &DialogConfig::CfgFactory, &Make<AdminActionDialog>},
+    {"GameOptionsPopup", &ContainerConfig::CfgFactory, &Make<GameOptionsPopup>},
+    {"FriendOptionsPopup", &ContainerConfig::CfgFactory, &Make<FriendOptionsPopup>},
+    {"ClientOptionsPopup", &ContainerConfig::CfgFactory, &Make<ClientOptionsPopup>},
+    {"LobbyContainer", &ContainerConfig::CfgFactory, &Make<LobbyContainer>},
 };
 
 } // namespace
@@ -144,7 +147,7 @@ const DialogType kDialogTypes[] = {
 void LobbyRegisterDialogTypes(ResourceConfigTable*)
 {
     for (const DialogType& type : kDialogTypes)
-        ResourceConfigTable::AddAllocator(type.mName, &ContainerConfig::CfgFactory, type.mFactory);
+        ResourceConfigTable::AddAllocator(type.mName, type.mConfig, type.mFactory);
 }
 
 } // namespace QORAPI

@@ -93,7 +93,7 @@ TEST(QORLobbyTest, FailedReadShowsTheErrorDialogAndRunsToZero)
     ASSERT_NE(failure, nullptr);
     const std::wstring text = failure->GetText().GetWString();
     EXPECT_EQ(text.rfind(L"Lobby Error\n\n", 0), 0u);
-    EXPECT_NE(text.find(L"Unknown type: Spinner"), std::wstring::npos);
+    EXPECT_NE(text.find(L"Unknown type: Sprocket"), std::wstring::npos);
     // The player presses Ok.
     lobby.Post([failure] { LobbyHarness::Press(failure->GetOkButton()); });
     EXPECT_EQ(LobbyRun(), LobbyExit_Leave);
