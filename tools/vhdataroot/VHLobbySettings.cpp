@@ -54,6 +54,8 @@ LanScreen : Container
 OkCancelDialog : OkCancelDialog
 {
     SIZE 300, 120
+    ENDONESCAPE Cancel
+    ALLOWDRAG false
     Ok : Component {
         POSSIZE 20, 80, 80, 24
         CONTROLID Ok

@@ -406,6 +406,18 @@ TEST(QORLobbyTest, DialogButtonsEndTheDialogWithTheirIds)
     EXPECT_FALSE(box->IsRunning());
 }
 
+// The lobby's dialogs are toolkit dialogs configured by the dialog keys of their layout blocks.
+TEST(QORLobbyTest, TheLayoutsDialogKeysReachTheLobbysDialogs)
+{
+    LobbyHarness lobby;
+    ASSERT_TRUE(lobby.Open());
+    OkCancelDialog* const box = LobbyGetDialogLogic()->GetOkCancelDialog();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->mEndOnEscape);
+    EXPECT_EQ(box->mEscapeResult, kLobbyCancel);
+    EXPECT_FALSE(box->mAllowDrag);
+}
+
 TEST(QORLobbyTest, NetworkAdapterChoiceAppliesTheSelectedAddress)
 {
     LobbyHarness lobby;
