@@ -257,10 +257,8 @@ Page : Container
 std::vector<std::pair<std::string, std::string>> LobbyLayoutFiles()
 {
     return {
-        {"Lobby/_LobbyMaster.cfg", kMaster},
-        {"Lobby/Resources.cfg", kResources},
-        {"Lobby/Screens/Login.cfg", kLogin},
-        {"Lobby/Screens/RightPanel.cfg", kRightPanel},
+        {"Lobby/_LobbyMaster.cfg", kMaster}, {"Lobby/Resources.cfg", kResources},
+        {"Lobby/Screens/Login.cfg", kLogin}, {"Lobby/Screens/RightPanel.cfg", kRightPanel},
         {"Lobby/Controls.cfg", kControls},
     };
 }
@@ -288,8 +286,7 @@ std::vector<BrokenLayout> BrokenLobbyLayouts()
          "Right : ScreenContainer {\n    Page : Container {\n    }\n    SHOWSCREEN Pages\n}\n",
          "Lobby/Broken/Screen.cfg:4: Unknown component: Pages (in Right)"},
         // The further controls' keys.
-        {"Lobby/Broken/Splitter.cfg",
-         "Chat : Splitter {\n    SPLITTERPERCENTAGES 50, 170\n}\n",
+        {"Lobby/Broken/Splitter.cfg", "Chat : Splitter {\n    SPLITTERPERCENTAGES 50, 170\n}\n",
          "Lobby/Broken/Splitter.cfg:2: SPLITTERPERCENTAGES outside 0 to 100: 170"},
         {"Lobby/Broken/Frame.cfg", "Box : QORScrollContainer {\n    FRAME \"box.png\", 8, 8\n}\n",
          "Lobby/Broken/Frame.cfg:2: FRAME of a plain image needs its border widths"},

@@ -1143,7 +1143,7 @@ bool SplitterConfig::Virtual24(const std::string& key)
         }
         return t;
     };
-    const auto pair = [&](int (&v)[2], const int low, const int high) {
+    const auto pair = [&](int(&v)[2], const int low, const int high) {
         ReadInts(v, 2);
         for (const int x : v) {
             if (x < low || x > high) {

@@ -315,7 +315,8 @@ TEST(ControlConfig, ControlKeyDefectsNameFileAndLine)
          "lobby/main.cfg:3: SPLITTERPERCENTAGES outside 0 to 100: 150"},
         {"X : Splitter {\n    MINLEFTRIGHT -1, 0\n}\n",
          "lobby/main.cfg:3: MINLEFTRIGHT outside 0 to 100000: -1"},
-        {"P : Container {\n}\nX : Splitter {\n    MAPCOMPONENT P, \"P\"\n    ADDQUADRANT P, Left\n}\n",
+        {"P : Container {\n}\nX : Splitter {\n    MAPCOMPONENT P, \"P\"\n    ADDQUADRANT P, "
+         "Left\n}\n",
          "lobby/main.cfg:6: ADDQUADRANT needs a block of this splitter"},
         {"X : Splitter {\n    C : Container {\n    }\n    ADDQUADRANT C, Middle\n}\n",
          "lobby/main.cfg:5: Unknown quadrant: Middle"},
@@ -326,7 +327,8 @@ TEST(ControlConfig, ControlKeyDefectsNameFileAndLine)
         {"X : Splitter {\n    L : Label {\n    }\n    REGISTERMAXBUTTON L, Top\n}\n",
          "lobby/main.cfg:5: REGISTERMAXBUTTON needs a button"},
         {"X : Splitter {\n    B : Component {\n    }\n    ADDCOMPLEXSPLITTER B, UpDown\n}\n",
-         "lobby/main.cfg:5: ADDCOMPLEXSPLITTER needs a container block of this splitter as the bar"},
+         "lobby/main.cfg:5: ADDCOMPLEXSPLITTER needs a container block of this splitter as the "
+         "bar"},
         {"X : Splitter {\n    B : Container {\n    }\n    G : Component {\n    }\n"
          "    ADDCOMPLEXSPLITTER B, UpDown, G\n}\n",
          "lobby/main.cfg:7: ADDCOMPLEXSPLITTER needs a block of the bar as the grab: G"},
