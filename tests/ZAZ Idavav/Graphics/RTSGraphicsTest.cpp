@@ -875,6 +875,26 @@ void FillOffscreen(QORAPI::Window& window, const uint32_t colour)
                     surface->GetWidth(), colour);
 }
 
+// Hands the lobby's composited frame to the renderer's host as the game's glue does: true with the
+// host's frame set (pitch / 4 pixels a row), false when the window manager has no frame yet.
+bool HandLobbyFrameToHost(QORAPI::PlatWindowManager& lobby, RecordingHost& host)
+{
+    const unsigned* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int pitch = 0;
+    unsigned serial = 0;
+    if (!lobby.LockFrame(pixels, width, height, pitch, serial))
+        return false;
+    host.mFrame.assign(pixels, pixels + static_cast<size_t>(pitch / 4) * height);
+    lobby.UnlockFrame();
+    host.mFrameWidth = width;
+    host.mFrameHeight = height;
+    host.mFramePitch = pitch;
+    host.mFrameSerial = serial;
+    return true;
+}
+
 TEST_F(RTSGraphicsGPUTest, AComposedLobbyFrameIsShownExactlyAtItsEdgesCaptionAndClientOrigin)
 {
     QORAPI::PlatGUIFunctions functions = QORAPI::PlatGUIDefaultFunctions();
@@ -895,19 +915,7 @@ TEST_F(RTSGraphicsGPUTest, AComposedLobbyFrameIsShownExactlyAtItsEdgesCaptionAnd
         FillOffscreen(*child, 0x20C040);
         lobby->mDirty = true;
         lobby->PaintAndComposite();
-
-        const unsigned* pixels = nullptr;
-        int width = 0;
-        int height = 0;
-        int pitch = 0;
-        unsigned serial = 0;
-        ASSERT_TRUE(lobby->LockFrame(pixels, width, height, pitch, serial));
-        mHost.mFrame.assign(pixels, pixels + static_cast<size_t>(width) * height);
-        lobby->UnlockFrame();
-        mHost.mFrameWidth = width;
-        mHost.mFrameHeight = height;
-        mHost.mFramePitch = pitch;
-        mHost.mFrameSerial = serial;
+        ASSERT_TRUE(HandLobbyFrameToHost(*lobby, mHost));
     }
     QORAPI::PlatGUISetFunctions(previous);
 
@@ -1016,18 +1024,9 @@ TEST_F(RTSGraphicsGPUTest, ADialogOfBothLooksComposedByTheLobbyIsShownAsComposed
         ASSERT_NE(colours, nullptr);
         std::copy(colours->mColors, colours->mColors + kColorSchemeSize, scheme);
 
-        const unsigned* pixels = nullptr;
-        int width = 0;
-        int height = 0;
-        unsigned serial = 0;
-        ASSERT_TRUE(lobby->LockFrame(pixels, width, height, pitch, serial));
-        composed.assign(pixels, pixels + static_cast<size_t>(pitch / 4) * height);
-        lobby->UnlockFrame();
-        mHost.mFrame = composed;
-        mHost.mFrameWidth = width;
-        mHost.mFrameHeight = height;
-        mHost.mFramePitch = pitch;
-        mHost.mFrameSerial = serial;
+        ASSERT_TRUE(HandLobbyFrameToHost(*lobby, mHost));
+        composed = mHost.mFrame;
+        pitch = mHost.mFramePitch;
     }
     PlatGUISetFunctions(previous);
 
@@ -1121,18 +1120,7 @@ TEST_F(RTSGraphicsGPUTest, AMessageOfTheDayPageInATableIsShownAsItsPicture)
         lobby->mDirty = true;
         lobby->PaintAndComposite();
 
-        const unsigned* pixels = nullptr;
-        int width = 0;
-        int height = 0;
-        int pitch = 0;
-        unsigned serial = 0;
-        ASSERT_TRUE(lobby->LockFrame(pixels, width, height, pitch, serial));
-        mHost.mFrame.assign(pixels, pixels + static_cast<size_t>(pitch / 4) * height);
-        lobby->UnlockFrame();
-        mHost.mFrameWidth = width;
-        mHost.mFrameHeight = height;
-        mHost.mFramePitch = pitch;
-        mHost.mFrameSerial = serial;
+        ASSERT_TRUE(HandLobbyFrameToHost(*lobby, mHost));
         view->SetContents(nullptr);
     }
     PlatGUISetFunctions(previous);

@@ -79,6 +79,10 @@ public:
     QORFrame ReadFrame();
     // One of the words of a table (without case), or the error "<what>: <word>".
     int ReadWord(const char* const* words, int count, const char* what);
+    // A word looked up by fromName(word, value) (false for an unknown word), or the error
+    // "<what>: <word>".
+    template <class T, class FromName>
+    T ReadNamed(FromName fromName, const char* what);
     // count integers separated by commas, into values.
     void ReadInts(int* values, int count);
     void EnsureComma();
@@ -153,6 +157,18 @@ Flag ComponentConfig::ReadFlags(FromName fromName, const char* const unknownText
         flags |= flag;
     } while (p.TakePunct('|'));
     return flags;
+}
+
+template <class T, class FromName>
+T ComponentConfig::ReadNamed(FromName fromName, const char* const what)
+{
+    std::string word;
+    Check(GetParser().ReadName(word));
+    T value{};
+    if (!fromName(word, value)) {
+        Fail(std::string(what) + ": " + word);
+    }
+    return value;
 }
 
 template <class T>

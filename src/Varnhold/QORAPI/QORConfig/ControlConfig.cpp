@@ -33,24 +33,6 @@ namespace QORAPI {
 
 namespace {
 
-template <size_t N>
-int Find(const std::string& key, const char* const (&keys)[N])
-{
-    return ComponentConfig::KeyIndex(key, keys, static_cast<int>(N));
-}
-
-template <size_t N>
-void Append(ComponentConfig::KeyList& list, const char* const (&keys)[N], const char* const owner)
-{
-    ComponentConfig::AppendKeys(list, keys, static_cast<int>(N), owner);
-}
-
-template <class T>
-Component* Make()
-{
-    return new T();
-}
-
 Component* MakeRectangle3D()
 {
     return new RectangleComponent3D(true, 1);
@@ -71,6 +53,9 @@ void SetFontIfAny(const FontDescriptor& descriptor, void (*apply)(Component*, Fo
         apply(c, font.get());
     }
 }
+
+const char* const kUnknownAlignmentText = "Unknown alignment";
+const char* const kUnknownSortText = "Unknown sort type";
 
 const char* const kButtonKeys[] = {"BUTTONFLAGS", "CHECKED", "CLICKSOUND"};
 const char* const kImageButtonKeys[] = {"NORMALIMAGE", "OVERIMAGE", "DOWNIMAGE", "DISABLEDIMAGE",
@@ -147,7 +132,7 @@ ComponentConfig* ButtonConfig::CfgFactory()
 
 bool ButtonConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kButtonKeys);
+    const int k = ConfigKeyIndex(key, kButtonKeys);
     if (k < 0) {
         return ComponentConfig::Virtual24(key);
     }
@@ -170,7 +155,7 @@ bool ButtonConfig::Virtual24(const std::string& key)
 
 void ButtonConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kButtonKeys, "Button");
+    AppendConfigKeys(keys, kButtonKeys, "Button");
     ComponentConfig::GetLayoutKeys(keys);
 }
 
@@ -187,7 +172,7 @@ ComponentConfig* ImageButtonConfig::CfgFactory()
 bool ImageButtonConfig::Virtual24(const std::string& key)
 {
     // The key order is the order of ImageButtonKind.
-    const int k = Find(key, kImageButtonKeys);
+    const int k = ConfigKeyIndex(key, kImageButtonKeys);
     if (k < 0) {
         return ButtonConfig::Virtual24(key);
     }
@@ -200,7 +185,7 @@ bool ImageButtonConfig::Virtual24(const std::string& key)
 
 void ImageButtonConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kImageButtonKeys, "ImageButton");
+    AppendConfigKeys(keys, kImageButtonKeys, "ImageButton");
     ButtonConfig::GetLayoutKeys(keys);
 }
 
@@ -216,24 +201,19 @@ ComponentConfig* MSArrowButtonConfig::CfgFactory()
 
 bool MSArrowButtonConfig::Virtual24(const std::string& key)
 {
-    if (Find(key, kArrowButtonKeys) < 0) {
+    if (ConfigKeyIndex(key, kArrowButtonKeys) < 0) {
         return ButtonConfig::Virtual24(key);
     }
     MSArrowButton* const b = GetComponentAs<MSArrowButton>();
-    std::string word;
-    Check(GetParser().ReadName(word));
+    const Direction d = ReadNamed<Direction>(DirectionFromName, "Unknown direction");
     EndOfString();
-    Direction d = kDirectionUp;
-    if (!DirectionFromName(word, d)) {
-        Fail("Unknown direction: " + word);
-    }
     b->SetDirection(d);
     return true;
 }
 
 void MSArrowButtonConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kArrowButtonKeys, "MSArrowButton");
+    AppendConfigKeys(keys, kArrowButtonKeys, "MSArrowButton");
     ButtonConfig::GetLayoutKeys(keys);
 }
 
@@ -251,7 +231,7 @@ ComponentConfig* LabelConfig::CfgFactory()
 
 bool LabelConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kLabelKeys);
+    const int k = ConfigKeyIndex(key, kLabelKeys);
     if (k < 0) {
         return ComponentConfig::Virtual24(key);
     }
@@ -266,17 +246,10 @@ bool LabelConfig::Virtual24(const std::string& key)
     case 2: l->SetTextColor(ReadColor()); break;
     case 3:
     case 4: {
-        std::string word;
-        Check(p.ReadName(word));
-        HorzAlign h = kAlignLeft;
-        VertAlign v = kVertAlignTop;
-        if (k == 3 ? !HorzAlignFromName(word, h) : !VertAlignFromName(word, v)) {
-            Fail("Unknown alignment: " + word);
-        }
         if (k == 3) {
-            l->SetHorzAlign(h);
+            l->SetHorzAlign(ReadNamed<HorzAlign>(HorzAlignFromName, kUnknownAlignmentText));
         } else {
-            l->SetVertAlign(v);
+            l->SetVertAlign(ReadNamed<VertAlign>(VertAlignFromName, kUnknownAlignmentText));
         }
         break;
     }
@@ -296,7 +269,7 @@ bool LabelConfig::Virtual24(const std::string& key)
 
 void LabelConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kLabelKeys, "Label");
+    AppendConfigKeys(keys, kLabelKeys, "Label");
     ComponentConfig::GetLayoutKeys(keys);
 }
 
@@ -312,7 +285,7 @@ ComponentConfig* InputBoxConfig::CfgFactory()
 
 bool InputBoxConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kInputBoxKeys);
+    const int k = ConfigKeyIndex(key, kInputBoxKeys);
     if (k < 0) {
         return ComponentConfig::Virtual24(key);
     }
@@ -365,7 +338,7 @@ bool InputBoxConfig::Virtual24(const std::string& key)
 
 void InputBoxConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kInputBoxKeys, "InputBox");
+    AppendConfigKeys(keys, kInputBoxKeys, "InputBox");
     ComponentConfig::GetLayoutKeys(keys);
 }
 
@@ -381,7 +354,7 @@ ComponentConfig* ComboBoxConfig::CfgFactory()
 
 bool ComboBoxConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kComboBoxKeys);
+    const int k = ConfigKeyIndex(key, kComboBoxKeys);
     if (k < 0) {
         return ContainerConfig::Virtual24(key);
     }
@@ -408,7 +381,7 @@ bool ComboBoxConfig::Virtual24(const std::string& key)
 
 void ComboBoxConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kComboBoxKeys, "ComboBox");
+    AppendConfigKeys(keys, kComboBoxKeys, "ComboBox");
     ContainerConfig::GetLayoutKeys(keys);
 }
 
@@ -416,7 +389,7 @@ void ComboBoxConfig::GetLayoutKeys(KeyList& keys) const
 
 bool ScrollAreaConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kScrollAreaKeys);
+    const int k = ConfigKeyIndex(key, kScrollAreaKeys);
     if (k < 0) {
         return ContainerConfig::Virtual24(key);
     }
@@ -436,7 +409,7 @@ bool ScrollAreaConfig::Virtual24(const std::string& key)
 
 void ScrollAreaConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kScrollAreaKeys, "ScrollArea");
+    AppendConfigKeys(keys, kScrollAreaKeys, "ScrollArea");
     ContainerConfig::GetLayoutKeys(keys);
 }
 
@@ -452,7 +425,7 @@ ComponentConfig* ListAreaConfig::CfgFactory()
 
 bool ListAreaConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kListAreaKeys);
+    const int k = ConfigKeyIndex(key, kListAreaKeys);
     if (k < 0) {
         return ScrollAreaConfig::Virtual24(key);
     }
@@ -462,13 +435,8 @@ bool ListAreaConfig::Virtual24(const std::string& key)
         EndOfString();
         a->SetListFlags(flags, true);
     } else if (k == 1) {
-        std::string word;
-        Check(GetParser().ReadName(word));
+        const ListSortType type = ReadNamed<ListSortType>(ListSortTypeFromName, kUnknownSortText);
         EndOfString();
-        ListSortType type = kListSortNone;
-        if (!ListSortTypeFromName(word, type)) {
-            Fail("Unknown sort type: " + word);
-        }
         a->SetSortType(type);
     } else {
         do {
@@ -481,7 +449,7 @@ bool ListAreaConfig::Virtual24(const std::string& key)
 
 void ListAreaConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kListAreaKeys, "ListArea");
+    AppendConfigKeys(keys, kListAreaKeys, "ListArea");
     ScrollAreaConfig::GetLayoutKeys(keys);
 }
 
@@ -497,7 +465,7 @@ ComponentConfig* MultiListAreaConfig::CfgFactory()
 
 bool MultiListAreaConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kMultiListKeys);
+    const int k = ConfigKeyIndex(key, kMultiListKeys);
     if (k < 0) {
         return ListAreaConfig::Virtual24(key);
     }
@@ -553,7 +521,7 @@ bool MultiListAreaConfig::Virtual24(const std::string& key)
 
 void MultiListAreaConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kMultiListKeys, "MultiListArea");
+    AppendConfigKeys(keys, kMultiListKeys, "MultiListArea");
     ListAreaConfig::GetLayoutKeys(keys);
 }
 
@@ -569,7 +537,7 @@ ComponentConfig* TextAreaConfig::CfgFactory()
 
 bool TextAreaConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kTextAreaKeys);
+    const int k = ConfigKeyIndex(key, kTextAreaKeys);
     if (k < 0) {
         return ScrollAreaConfig::Virtual24(key);
     }
@@ -608,7 +576,7 @@ bool TextAreaConfig::Virtual24(const std::string& key)
 
 void TextAreaConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kTextAreaKeys, "TextArea");
+    AppendConfigKeys(keys, kTextAreaKeys, "TextArea");
     ScrollAreaConfig::GetLayoutKeys(keys);
 }
 
@@ -626,7 +594,7 @@ ComponentConfig* TabCtrlConfig::CfgFactory()
 
 bool TabCtrlConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kTabCtrlKeys);
+    const int k = ConfigKeyIndex(key, kTabCtrlKeys);
     if (k < 0) {
         return ContainerConfig::Virtual24(key);
     }
@@ -685,7 +653,7 @@ bool TabCtrlConfig::Virtual24(const std::string& key)
 
 void TabCtrlConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kTabCtrlKeys, "TabCtrl");
+    AppendConfigKeys(keys, kTabCtrlKeys, "TabCtrl");
     ContainerConfig::GetLayoutKeys(keys);
 }
 
@@ -701,7 +669,7 @@ ComponentConfig* DialogConfig::CfgFactory()
 
 bool DialogConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kDialogKeys);
+    const int k = ConfigKeyIndex(key, kDialogKeys);
     if (k < 0) {
         return ContainerConfig::Virtual24(key);
     }
@@ -726,7 +694,7 @@ bool DialogConfig::Virtual24(const std::string& key)
 
 void DialogConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kDialogKeys, "Dialog");
+    AppendConfigKeys(keys, kDialogKeys, "Dialog");
     ContainerConfig::GetLayoutKeys(keys);
 }
 
@@ -742,7 +710,7 @@ ComponentConfig* ImageComponentConfig::CfgFactory()
 
 bool ImageComponentConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kImageKeys);
+    const int k = ConfigKeyIndex(key, kImageKeys);
     if (k < 0) {
         return ComponentConfig::Virtual24(key);
     }
@@ -765,7 +733,7 @@ bool ImageComponentConfig::Virtual24(const std::string& key)
 
 void ImageComponentConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kImageKeys, "ImageComponent");
+    AppendConfigKeys(keys, kImageKeys, "ImageComponent");
     ComponentConfig::GetLayoutKeys(keys);
 }
 
@@ -781,7 +749,7 @@ ComponentConfig* RectangleConfig::CfgFactory()
 
 bool RectangleConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kRectangleKeys);
+    const int k = ConfigKeyIndex(key, kRectangleKeys);
     if (k < 0) {
         return ComponentConfig::Virtual24(key);
     }
@@ -798,7 +766,7 @@ bool RectangleConfig::Virtual24(const std::string& key)
 
 void RectangleConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kRectangleKeys, "RectangleComponent");
+    AppendConfigKeys(keys, kRectangleKeys, "RectangleComponent");
     ComponentConfig::GetLayoutKeys(keys);
 }
 
@@ -814,7 +782,7 @@ ComponentConfig* ScreenContainerConfig::CfgFactory()
 
 bool ScreenContainerConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kScreenKeys);
+    const int k = ConfigKeyIndex(key, kScreenKeys);
     if (k < 0) {
         return ContainerConfig::Virtual24(key);
     }
@@ -834,7 +802,7 @@ bool ScreenContainerConfig::Virtual24(const std::string& key)
 
 void ScreenContainerConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kScreenKeys, "ScreenContainer");
+    AppendConfigKeys(keys, kScreenKeys, "ScreenContainer");
     ContainerConfig::GetLayoutKeys(keys);
 }
 
@@ -850,7 +818,7 @@ ComponentConfig* Rectangle3DConfig::CfgFactory()
 
 bool Rectangle3DConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kRectangle3DKeys);
+    const int k = ConfigKeyIndex(key, kRectangle3DKeys);
     if (k < 0) {
         return ComponentConfig::Virtual24(key);
     }
@@ -880,7 +848,7 @@ bool Rectangle3DConfig::Virtual24(const std::string& key)
 
 void Rectangle3DConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kRectangle3DKeys, "RectangleComponent3D");
+    AppendConfigKeys(keys, kRectangle3DKeys, "RectangleComponent3D");
     ComponentConfig::GetLayoutKeys(keys);
 }
 
@@ -896,7 +864,7 @@ ComponentConfig* QORSimpleButtonConfig::CfgFactory()
 
 bool QORSimpleButtonConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kSimpleButtonKeys);
+    const int k = ConfigKeyIndex(key, kSimpleButtonKeys);
     if (k < 0) {
         return ButtonConfig::Virtual24(key);
     }
@@ -919,7 +887,7 @@ bool QORSimpleButtonConfig::Virtual24(const std::string& key)
 
 void QORSimpleButtonConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kSimpleButtonKeys, "QORSimpleButton");
+    AppendConfigKeys(keys, kSimpleButtonKeys, "QORSimpleButton");
     ButtonConfig::GetLayoutKeys(keys);
 }
 
@@ -927,7 +895,7 @@ void QORSimpleButtonConfig::GetLayoutKeys(KeyList& keys) const
 
 bool ScrollerConfig::Virtual24(const std::string& key)
 {
-    if (Find(key, kScrollerKeys) < 0) {
+    if (ConfigKeyIndex(key, kScrollerKeys) < 0) {
         return ContainerConfig::Virtual24(key);
     }
     Scroller* const scroller = GetComponentAs<Scroller>();
@@ -943,7 +911,7 @@ bool ScrollerConfig::Virtual24(const std::string& key)
 
 void ScrollerConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kScrollerKeys, "Scroller");
+    AppendConfigKeys(keys, kScrollerKeys, "Scroller");
     ContainerConfig::GetLayoutKeys(keys);
 }
 
@@ -959,7 +927,7 @@ ComponentConfig* MSScrollContainerConfig::CfgFactory()
 
 bool MSScrollContainerConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kMSScrollKeys);
+    const int k = ConfigKeyIndex(key, kMSScrollKeys);
     if (k < 0) {
         return ScrollerConfig::Virtual24(key);
     }
@@ -978,7 +946,7 @@ bool MSScrollContainerConfig::Virtual24(const std::string& key)
 
 void MSScrollContainerConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kMSScrollKeys, "MSScrollContainer");
+    AppendConfigKeys(keys, kMSScrollKeys, "MSScrollContainer");
     ScrollerConfig::GetLayoutKeys(keys);
 }
 
@@ -994,7 +962,7 @@ ComponentConfig* QORScrollContainerConfig::CfgFactory()
 
 bool QORScrollContainerConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kQORScrollKeys);
+    const int k = ConfigKeyIndex(key, kQORScrollKeys);
     if (k < 0) {
         return ScrollerConfig::Virtual24(key);
     }
@@ -1023,7 +991,7 @@ bool QORScrollContainerConfig::Virtual24(const std::string& key)
 
 void QORScrollContainerConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kQORScrollKeys, "QORScrollContainer");
+    AppendConfigKeys(keys, kQORScrollKeys, "QORScrollContainer");
     ScrollerConfig::GetLayoutKeys(keys);
 }
 
@@ -1041,24 +1009,19 @@ ComponentConfig* TreeAreaConfig::CfgFactory()
 
 bool TreeAreaConfig::Virtual24(const std::string& key)
 {
-    if (Find(key, kTreeKeys) < 0) {
+    if (ConfigKeyIndex(key, kTreeKeys) < 0) {
         return ListAreaConfig::Virtual24(key);
     }
     TreeArea* const t = GetComponentAs<TreeArea>();
-    std::string word;
-    Check(GetParser().ReadName(word));
+    const ListSortType type = ReadNamed<ListSortType>(ListSortTypeFromName, kUnknownSortText);
     EndOfString();
-    ListSortType type = kListSortNone;
-    if (!ListSortTypeFromName(word, type)) {
-        Fail("Unknown sort type: " + word);
-    }
     t->SetSortType(type);
     return true;
 }
 
 void TreeAreaConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kTreeKeys, "TreeArea");
+    AppendConfigKeys(keys, kTreeKeys, "TreeArea");
     ListAreaConfig::GetLayoutKeys(keys);
 }
 
@@ -1074,7 +1037,7 @@ ComponentConfig* PopupMenuConfig::CfgFactory()
 
 bool PopupMenuConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kPopupKeys);
+    const int k = ConfigKeyIndex(key, kPopupKeys);
     if (k < 0) {
         return ListAreaConfig::Virtual24(key);
     }
@@ -1094,7 +1057,7 @@ bool PopupMenuConfig::Virtual24(const std::string& key)
 
 void PopupMenuConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kPopupKeys, "PopupMenu");
+    AppendConfigKeys(keys, kPopupKeys, "PopupMenu");
     ListAreaConfig::GetLayoutKeys(keys);
 }
 
@@ -1110,7 +1073,7 @@ ComponentConfig* SplitterConfig::CfgFactory()
 
 bool SplitterConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kSplitterKeys);
+    const int k = ConfigKeyIndex(key, kSplitterKeys);
     if (k < 0) {
         return ContainerConfig::Virtual24(key);
     }
@@ -1126,22 +1089,12 @@ bool SplitterConfig::Virtual24(const std::string& key)
         return c;
     };
     const auto position = [&]() {
-        std::string word;
-        Check(p.ReadName(word));
-        Splitter::QuadrantPosition q = Splitter::kLeft;
-        if (!Splitter::QuadrantPositionFromName(word, q)) {
-            Fail("Unknown quadrant: " + word);
-        }
-        return q;
+        return ReadNamed<Splitter::QuadrantPosition>(Splitter::QuadrantPositionFromName,
+                                                     "Unknown quadrant");
     };
     const auto type = [&]() {
-        std::string word;
-        Check(p.ReadName(word));
-        Splitter::SplitterType t = Splitter::kLeftRight;
-        if (!Splitter::SplitterTypeFromName(word, t)) {
-            Fail("Unknown splitter type: " + word);
-        }
-        return t;
+        return ReadNamed<Splitter::SplitterType>(Splitter::SplitterTypeFromName,
+                                                 "Unknown splitter type");
     };
     const auto pair = [&](int(&v)[2], const int low, const int high) {
         ReadInts(v, 2);
@@ -1244,7 +1197,7 @@ bool SplitterConfig::Virtual24(const std::string& key)
 
 void SplitterConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kSplitterKeys, "Splitter");
+    AppendConfigKeys(keys, kSplitterKeys, "Splitter");
     ContainerConfig::GetLayoutKeys(keys);
 }
 
@@ -1262,7 +1215,7 @@ ComponentConfig* QORFrameComponentConfig::CfgFactory()
 
 bool QORFrameComponentConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kFrameComponentKeys);
+    const int k = ConfigKeyIndex(key, kFrameComponentKeys);
     if (k < 0) {
         return ComponentConfig::Virtual24(key);
     }
@@ -1288,7 +1241,7 @@ bool QORFrameComponentConfig::Virtual24(const std::string& key)
 
 void QORFrameComponentConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kFrameComponentKeys, "QORFrameComponent");
+    AppendConfigKeys(keys, kFrameComponentKeys, "QORFrameComponent");
     ComponentConfig::GetLayoutKeys(keys);
 }
 
@@ -1297,7 +1250,7 @@ bool QORFrameComponentConfig::GetNamedValue(const std::string& name, int& value)
     static const char* const kPads[] = {"LEFTPAD",   "TOPPAD",  "RIGHTPAD",
                                         "BOTTOMPAD", "HORZPAD", "VERTPAD"};
     auto* const f = dynamic_cast<QORFrameComponent*>(mComponent.get());
-    const int k = Find(name, kPads);
+    const int k = ConfigKeyIndex(name, kPads);
     if (f == nullptr || k < 0) {
         return ComponentConfig::GetNamedValue(name, value);
     }
@@ -1323,7 +1276,7 @@ ComponentConfig* QORTabCtrlConfig::CfgFactory()
 
 bool QORTabCtrlConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kQORTabKeys);
+    const int k = ConfigKeyIndex(key, kQORTabKeys);
     if (k < 0) {
         return TabCtrlConfig::Virtual24(key);
     }
@@ -1351,47 +1304,40 @@ bool QORTabCtrlConfig::Virtual24(const std::string& key)
 
 void QORTabCtrlConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kQORTabKeys, "QORTabCtrl");
+    AppendConfigKeys(keys, kQORTabKeys, "QORTabCtrl");
     TabCtrlConfig::GetLayoutKeys(keys);
 }
 
 void RegisterControlConfigs()
 {
-    struct Row
-    {
-        const char* mName;
-        ConfigFactory mConfig;
-        ComponentFactory mComponent;
-    };
-    static const Row kRows[] = {
-        {"Button", ButtonConfig::CfgFactory, Make<Button>},
-        {"ImageButton", ImageButtonConfig::CfgFactory, Make<ImageButton>},
-        {"MSArrowButton", MSArrowButtonConfig::CfgFactory, Make<MSArrowButton>},
-        {"MSCloseButton", ButtonConfig::CfgFactory, Make<MSCloseButton>},
-        {"Label", LabelConfig::CfgFactory, Make<Label>},
-        {"InputBox", InputBoxConfig::CfgFactory, Make<InputBox>},
-        {"ComboBox", ComboBoxConfig::CfgFactory, Make<ComboBox>},
-        {"ListArea", ListAreaConfig::CfgFactory, Make<ListArea>},
+    static const ControlType kRows[] = {
+        {"Button", ButtonConfig::CfgFactory, MakeControl<Button>},
+        {"ImageButton", ImageButtonConfig::CfgFactory, MakeControl<ImageButton>},
+        {"MSArrowButton", MSArrowButtonConfig::CfgFactory, MakeControl<MSArrowButton>},
+        {"MSCloseButton", ButtonConfig::CfgFactory, MakeControl<MSCloseButton>},
+        {"Label", LabelConfig::CfgFactory, MakeControl<Label>},
+        {"InputBox", InputBoxConfig::CfgFactory, MakeControl<InputBox>},
+        {"ComboBox", ComboBoxConfig::CfgFactory, MakeControl<ComboBox>},
+        {"ListArea", ListAreaConfig::CfgFactory, MakeControl<ListArea>},
         {"MultiListArea", MultiListAreaConfig::CfgFactory, MakeMultiListArea},
-        {"TextArea", TextAreaConfig::CfgFactory, Make<TextArea>},
-        {"TabCtrl", TabCtrlConfig::CfgFactory, Make<TabCtrl>},
-        {"QORTabCtrl", QORTabCtrlConfig::CfgFactory, Make<QORTabCtrl>},
-        {"Dialog", DialogConfig::CfgFactory, Make<Dialog>},
-        {"ImageComponent", ImageComponentConfig::CfgFactory, Make<ImageComponent>},
-        {"RectangleComponent", RectangleConfig::CfgFactory, Make<RectangleComponent>},
+        {"TextArea", TextAreaConfig::CfgFactory, MakeControl<TextArea>},
+        {"TabCtrl", TabCtrlConfig::CfgFactory, MakeControl<TabCtrl>},
+        {"QORTabCtrl", QORTabCtrlConfig::CfgFactory, MakeControl<QORTabCtrl>},
+        {"Dialog", DialogConfig::CfgFactory, MakeControl<Dialog>},
+        {"ImageComponent", ImageComponentConfig::CfgFactory, MakeControl<ImageComponent>},
+        {"RectangleComponent", RectangleConfig::CfgFactory, MakeControl<RectangleComponent>},
         {"RectangleComponent3D", Rectangle3DConfig::CfgFactory, MakeRectangle3D},
-        {"QORSimpleButton", QORSimpleButtonConfig::CfgFactory, Make<QORSimpleButton>},
-        {"ScreenContainer", ScreenContainerConfig::CfgFactory, Make<ScreenContainer>},
-        {"MSScrollContainer", MSScrollContainerConfig::CfgFactory, Make<MSScrollContainer>},
-        {"QORScrollContainer", QORScrollContainerConfig::CfgFactory, Make<QORScrollContainer>},
-        {"TreeArea", TreeAreaConfig::CfgFactory, Make<TreeArea>},
-        {"PopupMenu", PopupMenuConfig::CfgFactory, Make<PopupMenu>},
-        {"Splitter", SplitterConfig::CfgFactory, Make<Splitter>},
+        {"QORSimpleButton", QORSimpleButtonConfig::CfgFactory, MakeControl<QORSimpleButton>},
+        {"ScreenContainer", ScreenContainerConfig::CfgFactory, MakeControl<ScreenContainer>},
+        {"MSScrollContainer", MSScrollContainerConfig::CfgFactory, MakeControl<MSScrollContainer>},
+        {"QORScrollContainer", QORScrollContainerConfig::CfgFactory,
+         MakeControl<QORScrollContainer>},
+        {"TreeArea", TreeAreaConfig::CfgFactory, MakeControl<TreeArea>},
+        {"PopupMenu", PopupMenuConfig::CfgFactory, MakeControl<PopupMenu>},
+        {"Splitter", SplitterConfig::CfgFactory, MakeControl<Splitter>},
         {"QORFrameComponent", QORFrameComponentConfig::CfgFactory, MakeFrameComponent},
     };
-    for (const Row& row : kRows) {
-        ResourceConfigTable::AddAllocator(row.mName, row.mConfig, row.mComponent);
-    }
+    RegisterControlTypes(kRows);
     RegisterMSControlConfigs();
 }
 

@@ -3,11 +3,49 @@
 // component keys. QORGUIConfig_Init registers them under the controls' type names.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "ComponentConfig.h"
 
 namespace QORAPI {
+
+// The index of key in a table of key words (without case), or -1.
+template <size_t N>
+int ConfigKeyIndex(const std::string& key, const char* const (&keys)[N])
+{
+    return ComponentConfig::KeyIndex(key, keys, static_cast<int>(N));
+}
+
+// Appends a table of key words, read by the class named.
+template <size_t N>
+void AppendConfigKeys(ComponentConfig::KeyList& list, const char* const (&keys)[N],
+                      const char* const owner)
+{
+    ComponentConfig::AppendKeys(list, keys, static_cast<int>(N), owner);
+}
+
+template <class T>
+Component* MakeControl()
+{
+    return new T();
+}
+
+// A type name with its configuration and its component.
+struct ControlType
+{
+    const char* mName;
+    ConfigFactory mConfig;
+    ComponentFactory mComponent;
+};
+
+template <size_t N>
+void RegisterControlTypes(const ControlType (&types)[N])
+{
+    for (const ControlType& type : types) {
+        ResourceConfigTable::AddAllocator(type.mName, type.mConfig, type.mComponent);
+    }
+}
 
 // Buttons: BUTTONFLAGS (words joined with '|'), CHECKED, CLICKSOUND.
 class ButtonConfig : public ComponentConfig

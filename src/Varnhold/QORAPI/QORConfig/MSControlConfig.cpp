@@ -19,24 +19,6 @@ namespace QORAPI {
 
 namespace {
 
-template <size_t N>
-int Find(const std::string& key, const char* const (&keys)[N])
-{
-    return ComponentConfig::KeyIndex(key, keys, static_cast<int>(N));
-}
-
-template <size_t N>
-void Append(ComponentConfig::KeyList& list, const char* const (&keys)[N], const char* const owner)
-{
-    ComponentConfig::AppendKeys(list, keys, static_cast<int>(N), owner);
-}
-
-template <class T>
-Component* Make()
-{
-    return new T();
-}
-
 ComponentConfig* MakePlainConfig()
 {
     return new ComponentConfig();
@@ -93,12 +75,11 @@ ComponentConfig* MSButtonBaseConfig::CfgFactory()
 
 bool MSButtonBaseConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kMSButtonKeys);
+    const int k = ConfigKeyIndex(key, kMSButtonKeys);
     if (k < 0) {
         return ButtonConfig::Virtual24(key);
     }
     MSButtonBase* const b = GetComponentAs<MSButtonBase>();
-    ConfigParser& p = GetParser();
     // Pads are bytes: an increment that would leave 0 to 255 fails the read.
     const auto checkPad = [&](const int pad, const int amount) {
         const int64_t sum = static_cast<int64_t>(pad) + amount;
@@ -119,17 +100,12 @@ bool MSButtonBaseConfig::Virtual24(const std::string& key)
     case 2: b->SetTextColor(static_cast<int>(ReadColor())); break;
     case 3:
     case 4: {
-        std::string word;
-        Check(p.ReadName(word));
-        HorzAlign h = kAlignLeft;
-        VertAlign v = kVertAlignTop;
-        if (k == 4 ? !HorzAlignFromName(word, h) : !VertAlignFromName(word, v)) {
-            Fail("Unknown alignment: " + word);
-        }
         if (k == 4) {
-            b->SetHorzAlign(static_cast<uint8_t>(h));
+            b->SetHorzAlign(
+                static_cast<uint8_t>(ReadNamed<HorzAlign>(HorzAlignFromName, "Unknown alignment")));
         } else {
-            b->SetVertAlign(static_cast<uint8_t>(v));
+            b->SetVertAlign(
+                static_cast<uint8_t>(ReadNamed<VertAlign>(VertAlignFromName, "Unknown alignment")));
         }
         break;
     }
@@ -158,7 +134,7 @@ bool MSButtonBaseConfig::Virtual24(const std::string& key)
 
 void MSButtonBaseConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kMSButtonKeys, "MSButtonBase");
+    AppendConfigKeys(keys, kMSButtonKeys, "MSButtonBase");
     ButtonConfig::GetLayoutKeys(keys);
 }
 
@@ -174,7 +150,7 @@ ComponentConfig* MSTabButtonConfig::CfgFactory()
 
 bool MSTabButtonConfig::Virtual24(const std::string& key)
 {
-    if (Find(key, kMSTabButtonKeys) < 0) {
+    if (ConfigKeyIndex(key, kMSTabButtonKeys) < 0) {
         return MSButtonBaseConfig::Virtual24(key);
     }
     MSTabButton* const b = GetComponentAs<MSTabButton>();
@@ -189,7 +165,7 @@ bool MSTabButtonConfig::Virtual24(const std::string& key)
 
 void MSTabButtonConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kMSTabButtonKeys, "MSTabButton");
+    AppendConfigKeys(keys, kMSTabButtonKeys, "MSTabButton");
     MSButtonBaseConfig::GetLayoutKeys(keys);
 }
 
@@ -207,7 +183,7 @@ ComponentConfig* MS3DFrameConfig::CfgFactory()
 
 bool MS3DFrameConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kFrame3DKeys);
+    const int k = ConfigKeyIndex(key, kFrame3DKeys);
     if (k < 0) {
         return ComponentConfig::Virtual24(key);
     }
@@ -226,7 +202,7 @@ bool MS3DFrameConfig::Virtual24(const std::string& key)
 
 void MS3DFrameConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kFrame3DKeys, "MS3DFrame");
+    AppendConfigKeys(keys, kFrame3DKeys, "MS3DFrame");
     ComponentConfig::GetLayoutKeys(keys);
 }
 
@@ -234,7 +210,7 @@ void MS3DFrameConfig::GetLayoutKeys(KeyList& keys) const
 
 bool ScrollbarConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kScrollbarKeys);
+    const int k = ConfigKeyIndex(key, kScrollbarKeys);
     if (k < 0) {
         return ContainerConfig::Virtual24(key);
     }
@@ -262,7 +238,7 @@ bool ScrollbarConfig::Virtual24(const std::string& key)
 
 void ScrollbarConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kScrollbarKeys, "Scrollbar");
+    AppendConfigKeys(keys, kScrollbarKeys, "Scrollbar");
     ContainerConfig::GetLayoutKeys(keys);
 }
 
@@ -278,7 +254,7 @@ ComponentConfig* MSScrollbarConfig::CfgFactory()
 
 bool MSScrollbarConfig::Virtual24(const std::string& key)
 {
-    if (Find(key, kMSScrollbarKeys) < 0) {
+    if (ConfigKeyIndex(key, kMSScrollbarKeys) < 0) {
         return ScrollbarConfig::Virtual24(key);
     }
     MSScrollbar* const bar = GetComponentAs<MSScrollbar>();
@@ -290,7 +266,7 @@ bool MSScrollbarConfig::Virtual24(const std::string& key)
 
 void MSScrollbarConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kMSScrollbarKeys, "MSScrollbar");
+    AppendConfigKeys(keys, kMSScrollbarKeys, "MSScrollbar");
     ScrollbarConfig::GetLayoutKeys(keys);
 }
 
@@ -308,7 +284,7 @@ ComponentConfig* MSTabCtrlConfig::CfgFactory()
 
 bool MSTabCtrlConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kMSTabKeys);
+    const int k = ConfigKeyIndex(key, kMSTabKeys);
     if (k < 0) {
         return TabCtrlConfig::Virtual24(key);
     }
@@ -332,7 +308,7 @@ bool MSTabCtrlConfig::Virtual24(const std::string& key)
 
 void MSTabCtrlConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kMSTabKeys, "MSTabCtrl");
+    AppendConfigKeys(keys, kMSTabKeys, "MSTabCtrl");
     TabCtrlConfig::GetLayoutKeys(keys);
 }
 
@@ -348,7 +324,7 @@ ComponentConfig* SpinnerConfig::CfgFactory()
 
 bool SpinnerConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kSpinnerKeys);
+    const int k = ConfigKeyIndex(key, kSpinnerKeys);
     if (k < 0) {
         return ContainerConfig::Virtual24(key);
     }
@@ -382,38 +358,30 @@ bool SpinnerConfig::Virtual24(const std::string& key)
 
 void SpinnerConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kSpinnerKeys, "Spinner");
+    AppendConfigKeys(keys, kSpinnerKeys, "Spinner");
     ContainerConfig::GetLayoutKeys(keys);
 }
 
 void RegisterMSControlConfigs()
 {
-    struct Row
-    {
-        const char* mName;
-        ConfigFactory mConfig;
-        ComponentFactory mComponent;
-    };
-    static const Row kRows[] = {
-        {"MSButton", MSButtonBaseConfig::CfgFactory, Make<MSButton>},
-        {"MSCheckbox", MSButtonBaseConfig::CfgFactory, Make<MSCheckbox>},
-        {"MSRadioButton", MSButtonBaseConfig::CfgFactory, Make<MSRadioButton>},
-        {"MSLabel", MSButtonBaseConfig::CfgFactory, Make<MSLabel>},
-        {"MSHeaderButton", MSButtonBaseConfig::CfgFactory, Make<MSHeaderButton>},
-        {"MSTabButton", MSTabButtonConfig::CfgFactory, Make<MSTabButton>},
-        {"MSInputBox", InputBoxConfig::CfgFactory, Make<MSInputBox>},
-        {"MSComboBox", ComboBoxConfig::CfgFactory, Make<MSComboBox>},
+    static const ControlType kRows[] = {
+        {"MSButton", MSButtonBaseConfig::CfgFactory, MakeControl<MSButton>},
+        {"MSCheckbox", MSButtonBaseConfig::CfgFactory, MakeControl<MSCheckbox>},
+        {"MSRadioButton", MSButtonBaseConfig::CfgFactory, MakeControl<MSRadioButton>},
+        {"MSLabel", MSButtonBaseConfig::CfgFactory, MakeControl<MSLabel>},
+        {"MSHeaderButton", MSButtonBaseConfig::CfgFactory, MakeControl<MSHeaderButton>},
+        {"MSTabButton", MSTabButtonConfig::CfgFactory, MakeControl<MSTabButton>},
+        {"MSInputBox", InputBoxConfig::CfgFactory, MakeControl<MSInputBox>},
+        {"MSComboBox", ComboBoxConfig::CfgFactory, MakeControl<MSComboBox>},
         {"MS3DFrame", MS3DFrameConfig::CfgFactory, MakeFrame3D},
-        {"MSEtchedFrame", MakePlainConfig, Make<MSEtchedFrame>},
-        {"MSDlgBack", MakePlainConfig, Make<MSDlgBack>},
+        {"MSEtchedFrame", MakePlainConfig, MakeControl<MSEtchedFrame>},
+        {"MSDlgBack", MakePlainConfig, MakeControl<MSDlgBack>},
         {"MSSeperator", MakePlainConfig, MakeSeperator},
         {"MSScrollbar", MSScrollbarConfig::CfgFactory, MakeScrollbar},
-        {"MSTabCtrl", MSTabCtrlConfig::CfgFactory, Make<MSTabCtrl>},
-        {"Spinner", SpinnerConfig::CfgFactory, Make<MSSpinner>},
+        {"MSTabCtrl", MSTabCtrlConfig::CfgFactory, MakeControl<MSTabCtrl>},
+        {"Spinner", SpinnerConfig::CfgFactory, MakeControl<MSSpinner>},
     };
-    for (const Row& row : kRows) {
-        ResourceConfigTable::AddAllocator(row.mName, row.mConfig, row.mComponent);
-    }
+    RegisterControlTypes(kRows);
 }
 
 } // namespace QORAPI

@@ -108,46 +108,33 @@ LobbyFailureDialog::LobbyFailureDialog(const GUIString& error)
 
 namespace {
 
-template <class T>
-Component* Make()
-{
-    return new T();
-}
-
-struct DialogType
-{
-    const char* mName;
-    ConfigFactory mConfig;
-    ComponentFactory mFactory;
-};
-
 // The dialogs read the dialog keys; the popups and the lobby's container are plain containers.
-const DialogType kDialogTypes[] = {
-    {"OkCancelDialog", &DialogConfig::CfgFactory, &Make<OkCancelDialog>},
-    {"StatusDialog", &DialogConfig::CfgFactory, &Make<StatusDialog>},
-    {"PasswordDialog", &DialogConfig::CfgFactory, &Make<PasswordDialog>},
-    {"TOUDialog", &DialogConfig::CfgFactory, &Make<TOUDialog>},
-    {"CreateGameDialog", &DialogConfig::CfgFactory, &Make<CreateGameDialog>},
-    {"ChooseNetworkAdapterDialog", &DialogConfig::CfgFactory, &Make<ChooseNetworkAdapterDialog>},
-    {"LanNameDialog", &DialogConfig::CfgFactory, &Make<LanNameDialog>},
-    {"LanPortDialog", &DialogConfig::CfgFactory, &Make<LanPortDialog>},
-    {"DirectConnectDialog", &DialogConfig::CfgFactory, &Make<DirectConnectDialog>},
-    {"RoomDialog", &DialogConfig::CfgFactory, &Make<RoomDialog>},
-    {"CreateRoomDialog", &DialogConfig::CfgFactory, &Make<CreateRoomDialog>},
-    {"AddFriendDialog", &DialogConfig::CfgFactory, &Make<AddFriendDialog>},
-    {"AdminActionDialog", &DialogConfig::CfgFactory, &Make<AdminActionDialog>},
-    {"GameOptionsPopup", &ContainerConfig::CfgFactory, &Make<GameOptionsPopup>},
-    {"FriendOptionsPopup", &ContainerConfig::CfgFactory, &Make<FriendOptionsPopup>},
-    {"ClientOptionsPopup", &ContainerConfig::CfgFactory, &Make<ClientOptionsPopup>},
-    {"LobbyContainer", &ContainerConfig::CfgFactory, &Make<LobbyContainer>},
+const ControlType kDialogTypes[] = {
+    {"OkCancelDialog", &DialogConfig::CfgFactory, &MakeControl<OkCancelDialog>},
+    {"StatusDialog", &DialogConfig::CfgFactory, &MakeControl<StatusDialog>},
+    {"PasswordDialog", &DialogConfig::CfgFactory, &MakeControl<PasswordDialog>},
+    {"TOUDialog", &DialogConfig::CfgFactory, &MakeControl<TOUDialog>},
+    {"CreateGameDialog", &DialogConfig::CfgFactory, &MakeControl<CreateGameDialog>},
+    {"ChooseNetworkAdapterDialog", &DialogConfig::CfgFactory,
+     &MakeControl<ChooseNetworkAdapterDialog>},
+    {"LanNameDialog", &DialogConfig::CfgFactory, &MakeControl<LanNameDialog>},
+    {"LanPortDialog", &DialogConfig::CfgFactory, &MakeControl<LanPortDialog>},
+    {"DirectConnectDialog", &DialogConfig::CfgFactory, &MakeControl<DirectConnectDialog>},
+    {"RoomDialog", &DialogConfig::CfgFactory, &MakeControl<RoomDialog>},
+    {"CreateRoomDialog", &DialogConfig::CfgFactory, &MakeControl<CreateRoomDialog>},
+    {"AddFriendDialog", &DialogConfig::CfgFactory, &MakeControl<AddFriendDialog>},
+    {"AdminActionDialog", &DialogConfig::CfgFactory, &MakeControl<AdminActionDialog>},
+    {"GameOptionsPopup", &ContainerConfig::CfgFactory, &MakeControl<GameOptionsPopup>},
+    {"FriendOptionsPopup", &ContainerConfig::CfgFactory, &MakeControl<FriendOptionsPopup>},
+    {"ClientOptionsPopup", &ContainerConfig::CfgFactory, &MakeControl<ClientOptionsPopup>},
+    {"LobbyContainer", &ContainerConfig::CfgFactory, &MakeControl<LobbyContainer>},
 };
 
 } // namespace
 
 void LobbyRegisterDialogTypes(ResourceConfigTable*)
 {
-    for (const DialogType& type : kDialogTypes)
-        ResourceConfigTable::AddAllocator(type.mName, type.mConfig, type.mFactory);
+    RegisterControlTypes(kDialogTypes);
 }
 
 } // namespace QORAPI

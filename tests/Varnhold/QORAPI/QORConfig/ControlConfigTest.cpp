@@ -255,15 +255,9 @@ TEST(ControlConfig, TreesMenusSplittersAndSkinnedFramesTakeTheirKeys)
     EXPECT_EQ(tabs->GetTabBar()->GetTabCount(), 1);
 }
 
-struct DefectCase
-{
-    const char* mText;
-    const char* mError;
-};
-
 TEST(ControlConfig, ControlKeyDefectsNameFileAndLine)
 {
-    const DefectCase cases[] = {
+    const LayoutDefect cases[] = {
         {"X : ListArea {\n    LISTFLAGS ToggleSel | Shuffled\n}\n",
          "lobby/main.cfg:3: Unknown list flag: Shuffled"},
         {"X : Button {\n    BUTTONFLAGS Sticky\n}\n",
@@ -343,11 +337,7 @@ TEST(ControlConfig, ControlKeyDefectsNameFileAndLine)
         {"X : Component {\n    WIDTH HORZPAD\n}\n",
          "lobby/main.cfg:3: Unknown name in expression: HORZPAD"},
     };
-    for (const DefectCase& c : cases) {
-        ControlLayout l;
-        EXPECT_FALSE(l.Read(std::string("// layout\n") + c.mText)) << c.mText;
-        EXPECT_EQ(l.mTop->GetErrorText(), c.mError) << c.mText;
-    }
+    ExpectLayoutDefects(cases);
 }
 
 } // namespace

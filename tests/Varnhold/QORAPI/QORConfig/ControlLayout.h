@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 #include "ComponentConfig.h"
@@ -48,5 +49,23 @@ struct ControlLayout
         return c;
     }
 };
+
+// A layout with one defect and the error line its read ends with.
+struct LayoutDefect
+{
+    const char* mText;
+    const char* mError;
+};
+
+// Reads each layout after a first comment line (so its lines count from 2) and expects its error.
+template <size_t N>
+void ExpectLayoutDefects(const LayoutDefect (&cases)[N])
+{
+    for (const LayoutDefect& c : cases) {
+        ControlLayout l;
+        EXPECT_FALSE(l.Read(std::string("// layout\n") + c.mText)) << c.mText;
+        EXPECT_EQ(l.mTop->GetErrorText(), c.mError) << c.mText;
+    }
+}
 
 } // namespace QORAPI

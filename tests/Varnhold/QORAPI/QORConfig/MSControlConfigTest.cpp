@@ -121,15 +121,9 @@ TEST(MSControlConfig, PlainLookControlsTakeCaptionsPadsFramesOrientationAndRange
     EXPECT_EQ(l.Get<MSInputBox>("Panel.Name")->GetText().GetString(), "guest");
 }
 
-struct DefectCase
-{
-    const char* mText;
-    const char* mError;
-};
-
 TEST(MSControlConfig, PlainLookKeyDefectsNameFileAndLine)
 {
-    const DefectCase cases[] = {
+    const LayoutDefect cases[] = {
         {"X : MS3DFrame {\n    FRAMETYPE Groove\n}\n",
          "lobby/main.cfg:3: Unknown frame type: Groove"},
         {"X : MSButton {\n    VERTALIGN Middle\n}\n",
@@ -150,11 +144,7 @@ TEST(MSControlConfig, PlainLookKeyDefectsNameFileAndLine)
         {"X : MSButton {\n    LOWERAMOUNT 2\n}\n",
          "lobby/main.cfg:3: Unknown key: LOWERAMOUNT (in X : MSButton)"},
     };
-    for (const DefectCase& c : cases) {
-        ControlLayout l;
-        EXPECT_FALSE(l.Read(std::string("// layout\n") + c.mText)) << c.mText;
-        EXPECT_EQ(l.mTop->GetErrorText(), c.mError) << c.mText;
-    }
+    ExpectLayoutDefects(cases);
 }
 
 } // namespace
