@@ -739,6 +739,20 @@ protected:
         DX7RasterizerTest::TearDown();
     }
 
+    // Shows the host's lobby frame once through the renderer: the frame shown (empty, with a
+    // failure, when the renderer showed no frame or more than one).
+    std::vector<uint32_t> ShowLobbyFrameOnce()
+    {
+        DrivenGraphics graphics(mRasterizer);
+        mHost.mLobbyShown = true;
+        mHost.mHasFrame = true;
+        mShownRasterizer->mShown.clear();
+        graphics.RenderLobby();
+        EXPECT_EQ(mShownRasterizer->mShown.size(), 1u);
+        return mShownRasterizer->mShown.size() == 1 ? mShownRasterizer->mShown[0]
+                                                    : std::vector<uint32_t>();
+    }
+
     ShownFrameRasterizer* mShownRasterizer = nullptr;
     FakeClock mClock;
     RecordingHost mHost;
@@ -919,13 +933,8 @@ TEST_F(RTSGraphicsGPUTest, AComposedLobbyFrameIsShownExactlyAtItsEdgesCaptionAnd
     }
     QORAPI::PlatGUISetFunctions(previous);
 
-    DrivenGraphics graphics(mRasterizer);
-    mHost.mLobbyShown = true;
-    mHost.mHasFrame = true;
-    mShownRasterizer->mShown.clear();
-    graphics.RenderLobby();
-    ASSERT_EQ(mShownRasterizer->mShown.size(), 1u);
-    const std::vector<uint32_t>& shown = mShownRasterizer->mShown[0];
+    const std::vector<uint32_t> shown = ShowLobbyFrameOnce();
+    ASSERT_EQ(shown.size(), static_cast<size_t>(kWidth * kHeight));
     const LobbyPoint points[] = {
         {"the top-left corner", 0, 0, 0x102030},
         {"the bottom-right corner", 639, 479, 0x102030},
@@ -1030,13 +1039,8 @@ TEST_F(RTSGraphicsGPUTest, ADialogOfBothLooksComposedByTheLobbyIsShownAsComposed
     }
     PlatGUISetFunctions(previous);
 
-    DrivenGraphics graphics(mRasterizer);
-    mHost.mLobbyShown = true;
-    mHost.mHasFrame = true;
-    mShownRasterizer->mShown.clear();
-    graphics.RenderLobby();
-    ASSERT_EQ(mShownRasterizer->mShown.size(), 1u);
-    const std::vector<uint32_t>& shown = mShownRasterizer->mShown[0];
+    const std::vector<uint32_t> shown = ShowLobbyFrameOnce();
+    ASSERT_EQ(shown.size(), static_cast<size_t>(kWidth * kHeight));
     const auto composedAt = [&](const unsigned long x, const unsigned long y) {
         return composed[y * static_cast<unsigned long>(pitch / 4) + x] & 0xFFFFFFu;
     };
@@ -1125,13 +1129,8 @@ TEST_F(RTSGraphicsGPUTest, AMessageOfTheDayPageInATableIsShownAsItsPicture)
     }
     PlatGUISetFunctions(previous);
 
-    DrivenGraphics graphics(mRasterizer);
-    mHost.mLobbyShown = true;
-    mHost.mHasFrame = true;
-    mShownRasterizer->mShown.clear();
-    graphics.RenderLobby();
-    ASSERT_EQ(mShownRasterizer->mShown.size(), 1u);
-    std::vector<uint32_t> shown = mShownRasterizer->mShown[0];
+    std::vector<uint32_t> shown = ShowLobbyFrameOnce();
+    ASSERT_EQ(shown.size(), static_cast<size_t>(kWidth * kHeight));
     for (uint32_t& pixel : shown)
         pixel &= 0xFFFFFFu;
     const std::string path = std::string(VH_RENDERER_GOLDEN_DIR) + "/RTSLobbyMessageOfTheDay.png";
