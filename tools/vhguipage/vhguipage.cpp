@@ -4,7 +4,8 @@
 // vhguipage layout FILE|- WIDTH: the page generated into a flow and laid out WIDTH pixels wide,
 // as the segment dump of the flow (lines, segments, floats and table cells).
 // vhguipage png FILE|- WIDTH OUT.png: the same laid-out page painted on white at scale 1 into an
-// RGB picture WIDTH pixels wide and as high as the page (at most 16384), written to OUT.png.
+// RGB picture WIDTH (at most 4096) pixels wide and as high as the page (at most 8192), written
+// to OUT.png.
 #include "FontWindow.h"
 #include "HTMLDisplayGen.h"
 #include "HTMLParser.h"
@@ -53,8 +54,10 @@ bool Parse(QORAPI::HTMLParser& parser, const char* const path)
     return false;
 }
 
-// The tallest picture the png mode writes; a longer page is cut there.
-constexpr int kMaxPictureHeight = 16384;
+// The largest picture the png mode writes (128 MiB of pixels at most); a longer page is cut at the
+// height.
+constexpr int kMaxPictureWidth = 4096;
+constexpr int kMaxPictureHeight = 8192;
 
 // Paints the laid-out flow on white into a WIDTH x height picture and writes it as a PNG.
 int WritePicture(QORAPI::MultiLineElement& flow, const int width, const char* const out)
@@ -100,8 +103,8 @@ int Layout(QORAPI::HTMLParser& parser, const char* const widthText, const char* 
         std::fprintf(stderr, "vhguipage: WIDTH must be a number from 1 to 100000\n");
         return 2;
     }
-    if (out != nullptr && width > kMaxPictureHeight) {
-        std::fprintf(stderr, "vhguipage: a picture is at most %d wide\n", kMaxPictureHeight);
+    if (out != nullptr && width > kMaxPictureWidth) {
+        std::fprintf(stderr, "vhguipage: a picture is at most %d wide\n", kMaxPictureWidth);
         return 2;
     }
     PlatGUISetScale(1.0f);
