@@ -148,15 +148,118 @@ Logo : ImageComponent {
 LAYOUT Logo, Below | SameLeft, Tabs, 0, 4
 )";
 
+// A page of the lobby's further controls, read on its own by the layout checker: the plain look's
+// buttons, label, frames, scroll bar, tab control and spinner, a tree, a popup menu, a splitter
+// and the skin's frames.
+const char* const kControls = R"(// Further controls, as a room page lays them out.
+#define PAGE_WIDTH 640
+#define PAGE_HEIGHT 480
+Page : Container
+{
+    POSSIZE 0, 0, PAGE_WIDTH, PAGE_HEIGHT
+    Back : MSDlgBack {
+        POSSIZE 0, 0, PAGE_WIDTH, PAGE_HEIGHT
+    }
+    Bevel : MS3DFrame {
+        POSSIZE 4, 4, PAGE_WIDTH - 8, PAGE_HEIGHT - 8
+        FRAMETYPE Field
+        UP false
+    }
+    Group : MSEtchedFrame {
+        POSSIZE 8, 8, 300, 200
+    }
+    Join : MSButton {
+        POSSIZE 16, 16, 80, 24
+        TEXT "Join"
+        CONTROLID Ok
+        INCREMENTHORZTEXTPAD 2, 2
+    }
+    Ready : MSCheckbox {
+        SIZE 120, 20
+        TEXT "Ready"
+        CHECKED yes
+    }
+    LAYOUT Ready, Below | SameLeft, Join, 0, 4
+    Open : MSRadioButton {
+        SIZE 120, 20
+        TEXT "Open game"
+    }
+    LAYOUT Open, Below | SameLeft, Ready, 0, 4
+    PlayersCaption : MSLabel {
+        POSSIZE 110, 16, 100, 20
+        TEXT "Players:"
+        HORZALIGN Left
+        TRANSPARENT true
+    }
+    Players : Spinner {
+        SIZE 60, 22
+        RANGE 2, 8
+        VALUE 4
+    }
+    LAYOUT Players, Right | SameTop, PlayersCaption, 4, 0
+    Line : MSSeperator {
+        POSSIZE 16, 130, 280, 6
+    }
+    // A splitter and a tab control place their panes at their next size change, so their sizes
+    // come after the panes.
+    Chat : Splitter {
+        Rooms : TreeArea {
+            LISTSORTTYPE ASCENDING
+            LISTFLAGS FullRowSelect
+        }
+        Talk : MSInputBox {
+            MAXCHARS 200
+        }
+        Max : MSButton {
+            SIZE 15, 15
+        }
+        ADDQUADRANT Rooms, Top
+        ADDQUADRANT Talk, Bottom
+        ADDINVISIBLESPLITTER UpDown, 6
+        MINTOPBOTTOM 40, 30
+        SPLITTERPERCENTAGES 50, 70
+        REGISTERMAXBUTTON Max, Top
+        POSSIZE 316, 8, 316, 300
+    }
+    Pages : MSTabCtrl {
+        General : Container {
+        }
+        ADDSTANDARDTAB "General", General
+        CURTAB 0
+        POSSIZE 8, 316, 300, 150
+    }
+    Across : MSScrollbar {
+        POSSIZE 316, 316, 200, 16
+        VERTICAL false
+    }
+    Menu : PopupMenu {
+        POSSIZE 520, 316, 100, 60
+        ADDITEM "Whisper", 7
+        ADDSEPERATOR
+        ADDITEM "Ignore", 8
+        VISIBLE false
+    }
+    Frame : QORFrameComponent {
+        POS 316, 340
+        IMAGE "skin/frame.png", 30, 30
+        BORDERS 4, 4, 4, 4
+        SIZE 200 + HORZPAD, 90 + VERTPAD
+    }
+    Skinned : QORTabCtrl {
+        POSSIZE 316, 444, 200, 30
+        FRAME "skin/tabframe.png", 30, 30, 3
+    }
+}
+)";
+
 } // namespace
 
 std::vector<std::pair<std::string, std::string>> LobbyLayoutFiles()
 {
     return {
-        {"Lobby/_LobbyMaster.cfg", kMaster},
-        {"Lobby/Resources.cfg", kResources},
-        {"Lobby/Screens/Login.cfg", kLogin},
-        {"Lobby/Screens/RightPanel.cfg", kRightPanel},
+        {"Lobby/_LobbyMaster.cfg", kMaster}, {"Lobby/Resources.cfg", kResources},
+        {"Lobby/Screens/Login.cfg", kLogin}, {"Lobby/Screens/RightPanel.cfg", kRightPanel},
+        {"Lobby/Controls.cfg", kControls},
     };
 }
 
@@ -182,6 +285,13 @@ std::vector<BrokenLayout> BrokenLobbyLayouts()
         {"Lobby/Broken/Screen.cfg",
          "Right : ScreenContainer {\n    Page : Container {\n    }\n    SHOWSCREEN Pages\n}\n",
          "Lobby/Broken/Screen.cfg:4: Unknown component: Pages (in Right)"},
+        // The further controls' keys.
+        {"Lobby/Broken/Splitter.cfg", "Chat : Splitter {\n    SPLITTERPERCENTAGES 50, 170\n}\n",
+         "Lobby/Broken/Splitter.cfg:2: SPLITTERPERCENTAGES outside 0 to 100: 170"},
+        {"Lobby/Broken/Frame.cfg", "Box : QORScrollContainer {\n    FRAME \"box.png\", 8, 8\n}\n",
+         "Lobby/Broken/Frame.cfg:2: FRAME of a plain image needs its border widths"},
+        {"Lobby/Broken/FrameType.cfg", "Bevel : MS3DFrame {\n    FRAMETYPE Groove\n}\n",
+         "Lobby/Broken/FrameType.cfg:2: Unknown frame type: Groove"},
     };
 }
 

@@ -54,6 +54,8 @@ LanScreen : Container
 OkCancelDialog : OkCancelDialog
 {
     SIZE 300, 120
+    ENDONESCAPE Cancel
+    ALLOWDRAG false
     Ok : Component {
         POSSIZE 20, 80, 80, 24
         CONTROLID Ok
@@ -83,12 +85,12 @@ std::vector<std::pair<std::string, std::string>> LobbyCoreLayoutFiles()
 std::pair<std::string, std::string> BrokenLobbyCoreLayout()
 {
     return {"_LobbyMaster.cfg",
-            "// a screen of a type nobody registered\nLoginScreen : Spinner {\n}\n"};
+            "// a screen of a type nobody registered\nLoginScreen : Sprocket {\n}\n"};
 }
 
 std::string BrokenLobbyCoreError()
 {
-    return "_LobbyMaster.cfg:2: Unknown type: Spinner";
+    return "_LobbyMaster.cfg:2: Unknown type: Sprocket";
 }
 
 } // namespace VHLobbySettings

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -397,6 +398,21 @@ TEST_F(VHEffectQueueBatchTest, RecycledHeapAndPlayerOnlyParticlesQueueAsTheEffec
     for (std::vector<VHEffect*>& list : lists)
         for (int i = 0; i < 47; ++i)
             list[static_cast<size_t>(i)] = make(i, rows[0]);
+    // The flight slots' free list is shared by the process and earlier tests leave it in their
+    // order: both lists are put in the order of the first one's slots (the same order for both,
+    // so that their particles still pair up), which makes the burst go up the slots whatever
+    // came before. A fresh process hands them out in that order already.
+    std::vector<size_t> order(lists[0].size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](const size_t a, const size_t b) {
+        return lists[0][a]->mFlightSlot < lists[0][b]->mFlightSlot;
+    });
+    for (std::vector<VHEffect*>& list : lists) {
+        const std::vector<VHEffect*> made = list;
+        for (size_t i = 0; i < order.size(); ++i)
+            list[i] = made[order[i]];
+    }
     ASSERT_GT(lists[0][1]->mFlightSlot, lists[0][0]->mFlightSlot);
     for (int frame = 0; frame < 4; ++frame) {
         SCOPED_TRACE(frame);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DX7GoldenPicture.h"
 #include "DX7RasterizerTestSupport.h"
 #include "FSFileSpec.h"
 #include "FSPath.h"
@@ -18,6 +19,8 @@
 #include "GERecordingRasterizer.h"
 #include "GESurface.h"
 #include "GETargaFile.h"
+#include "HTMLDisplayGen.h"
+#include "HTMLFromText.h"
 #include "MSArrowButton.h"
 #include "MSButton.h"
 #include "MSFrame.h"
@@ -35,6 +38,7 @@
 #include "SEConductor.h"
 #include "SESoundManager.h"
 #include "StretchImage.h"
+#include "Table.h"
 #include "TSEvent.h"
 #include "TSThread.h"
 #include "TSReadWriteLock.h"
@@ -735,6 +739,20 @@ protected:
         DX7RasterizerTest::TearDown();
     }
 
+    // Shows the host's lobby frame once through the renderer: the frame shown (empty, with a
+    // failure, when the renderer showed no frame or more than one).
+    std::vector<uint32_t> ShowLobbyFrameOnce()
+    {
+        DrivenGraphics graphics(mRasterizer);
+        mHost.mLobbyShown = true;
+        mHost.mHasFrame = true;
+        mShownRasterizer->mShown.clear();
+        graphics.RenderLobby();
+        EXPECT_EQ(mShownRasterizer->mShown.size(), 1u);
+        return mShownRasterizer->mShown.size() == 1 ? mShownRasterizer->mShown[0]
+                                                    : std::vector<uint32_t>();
+    }
+
     ShownFrameRasterizer* mShownRasterizer = nullptr;
     FakeClock mClock;
     RecordingHost mHost;
@@ -871,6 +889,26 @@ void FillOffscreen(QORAPI::Window& window, const uint32_t colour)
                     surface->GetWidth(), colour);
 }
 
+// Hands the lobby's composited frame to the renderer's host as the game's glue does: true with the
+// host's frame set (pitch / 4 pixels a row), false when the window manager has no frame yet.
+bool HandLobbyFrameToHost(QORAPI::PlatWindowManager& lobby, RecordingHost& host)
+{
+    const unsigned* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int pitch = 0;
+    unsigned serial = 0;
+    if (!lobby.LockFrame(pixels, width, height, pitch, serial))
+        return false;
+    host.mFrame.assign(pixels, pixels + static_cast<size_t>(pitch / 4) * height);
+    lobby.UnlockFrame();
+    host.mFrameWidth = width;
+    host.mFrameHeight = height;
+    host.mFramePitch = pitch;
+    host.mFrameSerial = serial;
+    return true;
+}
+
 TEST_F(RTSGraphicsGPUTest, AComposedLobbyFrameIsShownExactlyAtItsEdgesCaptionAndClientOrigin)
 {
     QORAPI::PlatGUIFunctions functions = QORAPI::PlatGUIDefaultFunctions();
@@ -891,29 +929,12 @@ TEST_F(RTSGraphicsGPUTest, AComposedLobbyFrameIsShownExactlyAtItsEdgesCaptionAnd
         FillOffscreen(*child, 0x20C040);
         lobby->mDirty = true;
         lobby->PaintAndComposite();
-
-        const unsigned* pixels = nullptr;
-        int width = 0;
-        int height = 0;
-        int pitch = 0;
-        unsigned serial = 0;
-        ASSERT_TRUE(lobby->LockFrame(pixels, width, height, pitch, serial));
-        mHost.mFrame.assign(pixels, pixels + static_cast<size_t>(width) * height);
-        lobby->UnlockFrame();
-        mHost.mFrameWidth = width;
-        mHost.mFrameHeight = height;
-        mHost.mFramePitch = pitch;
-        mHost.mFrameSerial = serial;
+        ASSERT_TRUE(HandLobbyFrameToHost(*lobby, mHost));
     }
     QORAPI::PlatGUISetFunctions(previous);
 
-    DrivenGraphics graphics(mRasterizer);
-    mHost.mLobbyShown = true;
-    mHost.mHasFrame = true;
-    mShownRasterizer->mShown.clear();
-    graphics.RenderLobby();
-    ASSERT_EQ(mShownRasterizer->mShown.size(), 1u);
-    const std::vector<uint32_t>& shown = mShownRasterizer->mShown[0];
+    const std::vector<uint32_t> shown = ShowLobbyFrameOnce();
+    ASSERT_EQ(shown.size(), static_cast<size_t>(kWidth * kHeight));
     const LobbyPoint points[] = {
         {"the top-left corner", 0, 0, 0x102030},
         {"the bottom-right corner", 639, 479, 0x102030},
@@ -1012,28 +1033,14 @@ TEST_F(RTSGraphicsGPUTest, ADialogOfBothLooksComposedByTheLobbyIsShownAsComposed
         ASSERT_NE(colours, nullptr);
         std::copy(colours->mColors, colours->mColors + kColorSchemeSize, scheme);
 
-        const unsigned* pixels = nullptr;
-        int width = 0;
-        int height = 0;
-        unsigned serial = 0;
-        ASSERT_TRUE(lobby->LockFrame(pixels, width, height, pitch, serial));
-        composed.assign(pixels, pixels + static_cast<size_t>(pitch / 4) * height);
-        lobby->UnlockFrame();
-        mHost.mFrame = composed;
-        mHost.mFrameWidth = width;
-        mHost.mFrameHeight = height;
-        mHost.mFramePitch = pitch;
-        mHost.mFrameSerial = serial;
+        ASSERT_TRUE(HandLobbyFrameToHost(*lobby, mHost));
+        composed = mHost.mFrame;
+        pitch = mHost.mFramePitch;
     }
     PlatGUISetFunctions(previous);
 
-    DrivenGraphics graphics(mRasterizer);
-    mHost.mLobbyShown = true;
-    mHost.mHasFrame = true;
-    mShownRasterizer->mShown.clear();
-    graphics.RenderLobby();
-    ASSERT_EQ(mShownRasterizer->mShown.size(), 1u);
-    const std::vector<uint32_t>& shown = mShownRasterizer->mShown[0];
+    const std::vector<uint32_t> shown = ShowLobbyFrameOnce();
+    ASSERT_EQ(shown.size(), static_cast<size_t>(kWidth * kHeight));
     const auto composedAt = [&](const unsigned long x, const unsigned long y) {
         return composed[y * static_cast<unsigned long>(pitch / 4) + x] & 0xFFFFFFu;
     };
@@ -1076,6 +1083,75 @@ TEST_F(RTSGraphicsGPUTest, ADialogOfBothLooksComposedByTheLobbyIsShownAsComposed
     // The checked button shows its own cell, not the normal one.
     EXPECT_NE(composedAt(368, 106), composedAt(368, 66));
     EXPECT_NE(composedAt(368, 106), composedAt(480, 150));
+}
+
+// The login screen's message of the day: the system's plain text (addresses, CR LF, the leading
+// marker that flags 12 drop) and the game's HTML page joined by the template, shown in a Table
+// filling a 640 x 480 lobby and composed by the lobby's window manager with the platform's
+// fonts. The frame shown on the display back end matches the committed picture within the
+// rounding of its filtering.
+TEST_F(RTSGraphicsGPUTest, AMessageOfTheDayPageInATableIsShownAsItsPicture)
+{
+    using namespace QORAPI;
+    PlatGUIFunctions functions = PlatGUIDefaultFunctions();
+    functions.mWaitEvent = NoLobbyEvent;
+    functions.mWake = NoLobbyWake;
+    const PlatGUIFunctions* const previous = PlatGUISetFunctions(&functions);
+    const auto fixtureText = [](const char* name) {
+        const std::vector<uint8_t>& bytes = VHGUIFixtures::FixtureBytes(name);
+        return GUIString(std::string(bytes.begin(), bytes.end()));
+    };
+    {
+        const SmartPtr<PlatWindowManager> lobby(new PlatWindowManager());
+        lobby->SetSurfaceSize(static_cast<int>(kWidth), static_cast<int>(kHeight), 1.0f);
+        const SmartPtr<Window> top(CreateNativeWindow());
+        top->Create(QORRectangle());
+        const SmartPtr<Table> view(new Table());
+        top->AddComponent(view.get());
+        view->SetPosSize(0, 0, static_cast<int>(kWidth), static_cast<int>(kHeight));
+        HTMLDocumentGen page;
+        ASSERT_TRUE(page.AddDocParam(fixtureText("motd-system.txt"), 12));
+        ASSERT_TRUE(page.AddDocParam(fixtureText("motd-game.htm"), 12));
+        page.printf(GUIString("<body>%1%<br><br>%2%</body>"));
+        const SmartPtr<MultiLineElement> flow(new MultiLineElement());
+        {
+            HTMLDisplayGen gen;
+            gen.Generate(page.GetDocument(), flow.get(), view.get());
+        }
+        view->SetContents(flow.get());
+        lobby->ProcessEvents();
+        lobby->PaintAndComposite();
+        lobby->mDirty = true;
+        lobby->PaintAndComposite();
+
+        ASSERT_TRUE(HandLobbyFrameToHost(*lobby, mHost));
+        view->SetContents(nullptr);
+    }
+    PlatGUISetFunctions(previous);
+
+    std::vector<uint32_t> shown = ShowLobbyFrameOnce();
+    ASSERT_EQ(shown.size(), static_cast<size_t>(kWidth * kHeight));
+    for (uint32_t& pixel : shown)
+        pixel &= 0xFFFFFFu;
+    const std::string path = std::string(VH_RENDERER_GOLDEN_DIR) + "/RTSLobbyMessageOfTheDay.png";
+    if (std::getenv("VH_WRITE_GOLDEN") != nullptr) {
+        DX7Golden::Write(path, shown, static_cast<int>(kWidth), static_cast<int>(kHeight));
+        GTEST_SKIP() << "wrote " << path;
+    }
+    int width = 0;
+    int height = 0;
+    const std::vector<uint32_t> golden = DX7Golden::Read(path, width, height);
+    ASSERT_EQ(width, static_cast<int>(kWidth)) << path;
+    ASSERT_EQ(height, static_cast<int>(kHeight));
+    // Both messages and the link colour are on the page, not only its background.
+    size_t linkBlue = 0;
+    size_t off = 0;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        linkBlue += shown[i] == 0x0000FFu ? 1 : 0;
+        off += DX7Golden::Difference(shown[i], golden[i]) > 8 ? 1 : 0;
+    }
+    EXPECT_GT(linkBlue, 0u) << "the addresses show as links";
+    EXPECT_LE(off, shown.size() / 1000) << "pixels differing from " << path;
 }
 
 } // namespace

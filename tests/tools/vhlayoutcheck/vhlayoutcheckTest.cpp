@@ -96,6 +96,34 @@ TEST_F(LayoutCheck, PrintsTheTreeOfTheLobbysLayouts)
                          "ResourceGroup LobbyCommon: 14 entries\n");
 }
 
+TEST_F(LayoutCheck, PrintsTheTreeOfTheFurtherControlsPage)
+{
+    const Result r = Check(mRoot, "Lobby/Controls.cfg");
+    EXPECT_EQ(r.mStatus, 0) << r.mOutput;
+    // The splitter's quadrants share its height at 70 % less the 6-pixel bar; the horizontal
+    // scroll bar, the tab page and the frame's padded size are as their keys say.
+    EXPECT_EQ(r.mOutput, "Page : Container (0, 0, 640 x 480)\n"
+                         "    Across : MSScrollbar (316, 316, 200 x 16)\n"
+                         "    Back : MSDlgBack (0, 0, 640 x 480)\n"
+                         "    Bevel : MS3DFrame (4, 4, 632 x 472)\n"
+                         "    Chat : Splitter (316, 8, 316 x 300)\n"
+                         "        Max : MSButton (0, 0, 15 x 15) id 100007\n"
+                         "        Rooms : TreeArea (0, 0, 316 x 207)\n"
+                         "        Talk : MSInputBox (0, 213, 316 x 87)\n"
+                         "    Frame : QORFrameComponent (316, 340, 208 x 98)\n"
+                         "    Group : MSEtchedFrame (8, 8, 300 x 200)\n"
+                         "    Join : MSButton (16, 16, 80 x 24) id 100001\n"
+                         "    Line : MSSeperator (16, 130, 280 x 6)\n"
+                         "    Menu : PopupMenu (520, 316, 42 x 22) hidden\n"
+                         "    Open : MSRadioButton (16, 68, 120 x 20)\n"
+                         "    Pages : MSTabCtrl (8, 316, 300 x 150)\n"
+                         "        General : Container (5, 16, 290 x 129)\n"
+                         "    Players : Spinner (214, 16, 60 x 22)\n"
+                         "    PlayersCaption : MSLabel (110, 16, 100 x 20)\n"
+                         "    Ready : MSCheckbox (16, 44, 120 x 20)\n"
+                         "    Skinned : QORTabCtrl (316, 444, 200 x 30)\n");
+}
+
 TEST_F(LayoutCheck, PrintsTheOneErrorLineOfEachBrokenLayout)
 {
     for (const VHLobbyLayouts::BrokenLayout& b : VHLobbyLayouts::BrokenLobbyLayouts()) {

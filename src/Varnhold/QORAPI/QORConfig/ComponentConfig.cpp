@@ -6,6 +6,7 @@
 #include "ComponentInit.h"
 #include "Container.h"
 #include "ControlConfig.h"
+#include "StretchImage.h"
 
 namespace QORAPI {
 
@@ -193,6 +194,34 @@ int ComponentConfig::ReadWord(const char* const* words, const int count, const c
         Fail(std::string(what) + ": " + word);
     }
     return i;
+}
+
+QORFrame ComponentConfig::ReadFrame()
+{
+    const SmartPtr<Image> image = ReadImage();
+    ConfigParser& p = GetParser();
+    if (!p.TakePunct(',')) {
+        auto* const stretch = dynamic_cast<StretchImage*>(image.get());
+        if (stretch == nullptr) {
+            Fail("FRAME of a plain image needs its border widths");
+        }
+        return QORFrame(stretch);
+    }
+    int widths[4] = {ReadInt(), 0, 0, 0};
+    const bool four = p.TakePunct(',');
+    if (four) {
+        ReadInts(widths + 1, 3);
+    }
+    for (const int w : widths) {
+        if (w < 0 || w > kMaxFrameBorder) {
+            Fail("FRAME width outside 0 to " + std::to_string(kMaxFrameBorder) + ": " +
+                 std::to_string(w));
+        }
+    }
+    if (!four) {
+        return QORFrame(image.get(), widths[0]);
+    }
+    return QORFrame(image.get(), widths[0], widths[1], widths[2], widths[3]);
 }
 
 void ComponentConfig::ReadInts(int* const values, const int count)

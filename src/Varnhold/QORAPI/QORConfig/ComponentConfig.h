@@ -12,6 +12,7 @@
 #include "Component.h"
 #include "ConfigObject.h"
 #include "Cursor.h"
+#include "QORFrame.h"
 #include "ResourceConfig.h"
 
 namespace QORAPI {
@@ -19,6 +20,9 @@ namespace QORAPI {
 class ComponentConfig : public ConfigObject
 {
 public:
+    // The widest frame border a layout may give (FRAME, BORDERS): sums of borders stay ints.
+    static constexpr int kMaxFrameBorder = 100000;
+
     using ChildMap = std::map<std::string, SmartPtr<ComponentConfig>, ConfigNameLess>;
     using MappedMap = std::map<std::string, SmartPtr<Component>, ConfigNameLess>;
     // The key words of a configuration class, with the class that reads each.
@@ -69,8 +73,16 @@ public:
     Component* ReadComponent();
     // "Arrow", "Hand", "IBeam", "EastWest", "NorthSouth" or "NorthSouthEastWest" (without case).
     StandardCursor ReadStandardCursor();
+    // A skinned frame (the key FRAME): an image and either nothing (a stretch image, whose own
+    // border widths are taken), one width for all four borders, or four widths (left, top,
+    // right, bottom).
+    QORFrame ReadFrame();
     // One of the words of a table (without case), or the error "<what>: <word>".
     int ReadWord(const char* const* words, int count, const char* what);
+    // A word looked up by fromName(word, value) (false for an unknown word), or the error
+    // "<what>: <word>".
+    template <class T, class FromName>
+    T ReadNamed(FromName fromName, const char* what);
     // count integers separated by commas, into values.
     void ReadInts(int* values, int count);
     void EnsureComma();
@@ -145,6 +157,18 @@ Flag ComponentConfig::ReadFlags(FromName fromName, const char* const unknownText
         flags |= flag;
     } while (p.TakePunct('|'));
     return flags;
+}
+
+template <class T, class FromName>
+T ComponentConfig::ReadNamed(FromName fromName, const char* const what)
+{
+    std::string word;
+    Check(GetParser().ReadName(word));
+    T value{};
+    if (!fromName(word, value)) {
+        Fail(std::string(what) + ": " + word);
+    }
+    return value;
 }
 
 template <class T>

@@ -12,36 +12,26 @@
 #include "MSScrollContainer.h"
 #include "MSTabCtrl.h"
 #include "MultiListArea.h"
+#include "PopupMenu.h"
+#include "MSControlConfig.h"
+#include "QORFrame.h"
 #include "QORScrollContainer.h"
 #include "QORSimpleButton.h"
 #include "QORTabCtrl.h"
 #include "ScreenContainer.h"
+#include "Splitter.h"
 #include "Sound.h"
 #include "TabCtrl.h"
 #include "TextArea.h"
+#include "TreeArea.h"
 #include "WindowManager.h"
+
+#include <cstdint>
+#include <string>
 
 namespace QORAPI {
 
 namespace {
-
-template <size_t N>
-int Find(const std::string& key, const char* const (&keys)[N])
-{
-    return ComponentConfig::KeyIndex(key, keys, static_cast<int>(N));
-}
-
-template <size_t N>
-void Append(ComponentConfig::KeyList& list, const char* const (&keys)[N], const char* const owner)
-{
-    ComponentConfig::AppendKeys(list, keys, static_cast<int>(N), owner);
-}
-
-template <class T>
-Component* Make()
-{
-    return new T();
-}
 
 Component* MakeRectangle3D()
 {
@@ -63,6 +53,9 @@ void SetFontIfAny(const FontDescriptor& descriptor, void (*apply)(Component*, Fo
         apply(c, font.get());
     }
 }
+
+const char* const kUnknownAlignmentText = "Unknown alignment";
+const char* const kUnknownSortText = "Unknown sort type";
 
 const char* const kButtonKeys[] = {"BUTTONFLAGS", "CHECKED", "CLICKSOUND"};
 const char* const kImageButtonKeys[] = {"NORMALIMAGE", "OVERIMAGE", "DOWNIMAGE", "DISABLEDIMAGE",
@@ -107,8 +100,21 @@ const char* const kRectangle3DKeys[] = {"SOLIDCOLOR", "LIGHTCOLOR", "DARKCOLOR",
 const char* const kSimpleButtonKeys[] = {"BUTTONSTATE", "SCALEIMAGE", "CHECKMOUSEBUTTONDOWN"};
 const char* const kScrollerKeys[] = {"SCROLLAREA"};
 const char* const kMSScrollKeys[] = {"DRAW3DFRAME", "DRAWFRAME", "TRANSPARENT"};
-const char* const kQORScrollKeys[] = {"DRAWFRAME", "CORNER", "TRANSPARENT"};
+const char* const kQORScrollKeys[] = {"DRAWFRAME", "CORNER", "TRANSPARENT", "FRAME"};
 const char* const kScreenKeys[] = {"ADDSCREEN", "SHOWSCREEN"};
+const char* const kTreeKeys[] = {"LISTSORTTYPE"};
+const char* const kPopupKeys[] = {"ADDITEM", "ADDSEPERATOR"};
+const char* const kSplitterKeys[] = {
+    "ADDQUADRANT",  "ADDSPLITTER",  "ADDINVISIBLESPLITTER", "ADDCOMPLEXSPLITTER",
+    "MINLEFTRIGHT", "MINTOPBOTTOM", "SPLITTERPERCENTAGES",  "SPLITTERPOS",
+    "MAXQUADRANT",  "UNMAXQUADRAN", "REGISTERMAXBUTTON"};
+const char* const kFrameComponentKeys[] = {"IMAGE", "BORDERS"};
+const char* const kQORTabKeys[] = {"FRAME", "TRANSPARENT", "ADDSTANDARDTAB"};
+
+Component* MakeFrameComponent()
+{
+    return new QORFrameComponent(QORFrame());
+}
 
 } // namespace
 
@@ -126,7 +132,7 @@ ComponentConfig* ButtonConfig::CfgFactory()
 
 bool ButtonConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kButtonKeys);
+    const int k = ConfigKeyIndex(key, kButtonKeys);
     if (k < 0) {
         return ComponentConfig::Virtual24(key);
     }
@@ -149,7 +155,7 @@ bool ButtonConfig::Virtual24(const std::string& key)
 
 void ButtonConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kButtonKeys, "Button");
+    AppendConfigKeys(keys, kButtonKeys, "Button");
     ComponentConfig::GetLayoutKeys(keys);
 }
 
@@ -166,7 +172,7 @@ ComponentConfig* ImageButtonConfig::CfgFactory()
 bool ImageButtonConfig::Virtual24(const std::string& key)
 {
     // The key order is the order of ImageButtonKind.
-    const int k = Find(key, kImageButtonKeys);
+    const int k = ConfigKeyIndex(key, kImageButtonKeys);
     if (k < 0) {
         return ButtonConfig::Virtual24(key);
     }
@@ -179,7 +185,7 @@ bool ImageButtonConfig::Virtual24(const std::string& key)
 
 void ImageButtonConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kImageButtonKeys, "ImageButton");
+    AppendConfigKeys(keys, kImageButtonKeys, "ImageButton");
     ButtonConfig::GetLayoutKeys(keys);
 }
 
@@ -195,24 +201,19 @@ ComponentConfig* MSArrowButtonConfig::CfgFactory()
 
 bool MSArrowButtonConfig::Virtual24(const std::string& key)
 {
-    if (Find(key, kArrowButtonKeys) < 0) {
+    if (ConfigKeyIndex(key, kArrowButtonKeys) < 0) {
         return ButtonConfig::Virtual24(key);
     }
     MSArrowButton* const b = GetComponentAs<MSArrowButton>();
-    std::string word;
-    Check(GetParser().ReadName(word));
+    const Direction d = ReadNamed<Direction>(DirectionFromName, "Unknown direction");
     EndOfString();
-    Direction d = kDirectionUp;
-    if (!DirectionFromName(word, d)) {
-        Fail("Unknown direction: " + word);
-    }
     b->SetDirection(d);
     return true;
 }
 
 void MSArrowButtonConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kArrowButtonKeys, "MSArrowButton");
+    AppendConfigKeys(keys, kArrowButtonKeys, "MSArrowButton");
     ButtonConfig::GetLayoutKeys(keys);
 }
 
@@ -230,7 +231,7 @@ ComponentConfig* LabelConfig::CfgFactory()
 
 bool LabelConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kLabelKeys);
+    const int k = ConfigKeyIndex(key, kLabelKeys);
     if (k < 0) {
         return ComponentConfig::Virtual24(key);
     }
@@ -245,17 +246,10 @@ bool LabelConfig::Virtual24(const std::string& key)
     case 2: l->SetTextColor(ReadColor()); break;
     case 3:
     case 4: {
-        std::string word;
-        Check(p.ReadName(word));
-        HorzAlign h = kAlignLeft;
-        VertAlign v = kVertAlignTop;
-        if (k == 3 ? !HorzAlignFromName(word, h) : !VertAlignFromName(word, v)) {
-            Fail("Unknown alignment: " + word);
-        }
         if (k == 3) {
-            l->SetHorzAlign(h);
+            l->SetHorzAlign(ReadNamed<HorzAlign>(HorzAlignFromName, kUnknownAlignmentText));
         } else {
-            l->SetVertAlign(v);
+            l->SetVertAlign(ReadNamed<VertAlign>(VertAlignFromName, kUnknownAlignmentText));
         }
         break;
     }
@@ -275,7 +269,7 @@ bool LabelConfig::Virtual24(const std::string& key)
 
 void LabelConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kLabelKeys, "Label");
+    AppendConfigKeys(keys, kLabelKeys, "Label");
     ComponentConfig::GetLayoutKeys(keys);
 }
 
@@ -291,7 +285,7 @@ ComponentConfig* InputBoxConfig::CfgFactory()
 
 bool InputBoxConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kInputBoxKeys);
+    const int k = ConfigKeyIndex(key, kInputBoxKeys);
     if (k < 0) {
         return ComponentConfig::Virtual24(key);
     }
@@ -344,7 +338,7 @@ bool InputBoxConfig::Virtual24(const std::string& key)
 
 void InputBoxConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kInputBoxKeys, "InputBox");
+    AppendConfigKeys(keys, kInputBoxKeys, "InputBox");
     ComponentConfig::GetLayoutKeys(keys);
 }
 
@@ -360,7 +354,7 @@ ComponentConfig* ComboBoxConfig::CfgFactory()
 
 bool ComboBoxConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kComboBoxKeys);
+    const int k = ConfigKeyIndex(key, kComboBoxKeys);
     if (k < 0) {
         return ContainerConfig::Virtual24(key);
     }
@@ -387,7 +381,7 @@ bool ComboBoxConfig::Virtual24(const std::string& key)
 
 void ComboBoxConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kComboBoxKeys, "ComboBox");
+    AppendConfigKeys(keys, kComboBoxKeys, "ComboBox");
     ContainerConfig::GetLayoutKeys(keys);
 }
 
@@ -395,7 +389,7 @@ void ComboBoxConfig::GetLayoutKeys(KeyList& keys) const
 
 bool ScrollAreaConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kScrollAreaKeys);
+    const int k = ConfigKeyIndex(key, kScrollAreaKeys);
     if (k < 0) {
         return ContainerConfig::Virtual24(key);
     }
@@ -415,7 +409,7 @@ bool ScrollAreaConfig::Virtual24(const std::string& key)
 
 void ScrollAreaConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kScrollAreaKeys, "ScrollArea");
+    AppendConfigKeys(keys, kScrollAreaKeys, "ScrollArea");
     ContainerConfig::GetLayoutKeys(keys);
 }
 
@@ -431,7 +425,7 @@ ComponentConfig* ListAreaConfig::CfgFactory()
 
 bool ListAreaConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kListAreaKeys);
+    const int k = ConfigKeyIndex(key, kListAreaKeys);
     if (k < 0) {
         return ScrollAreaConfig::Virtual24(key);
     }
@@ -441,13 +435,8 @@ bool ListAreaConfig::Virtual24(const std::string& key)
         EndOfString();
         a->SetListFlags(flags, true);
     } else if (k == 1) {
-        std::string word;
-        Check(GetParser().ReadName(word));
+        const ListSortType type = ReadNamed<ListSortType>(ListSortTypeFromName, kUnknownSortText);
         EndOfString();
-        ListSortType type = kListSortNone;
-        if (!ListSortTypeFromName(word, type)) {
-            Fail("Unknown sort type: " + word);
-        }
         a->SetSortType(type);
     } else {
         do {
@@ -460,7 +449,7 @@ bool ListAreaConfig::Virtual24(const std::string& key)
 
 void ListAreaConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kListAreaKeys, "ListArea");
+    AppendConfigKeys(keys, kListAreaKeys, "ListArea");
     ScrollAreaConfig::GetLayoutKeys(keys);
 }
 
@@ -476,7 +465,7 @@ ComponentConfig* MultiListAreaConfig::CfgFactory()
 
 bool MultiListAreaConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kMultiListKeys);
+    const int k = ConfigKeyIndex(key, kMultiListKeys);
     if (k < 0) {
         return ListAreaConfig::Virtual24(key);
     }
@@ -532,7 +521,7 @@ bool MultiListAreaConfig::Virtual24(const std::string& key)
 
 void MultiListAreaConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kMultiListKeys, "MultiListArea");
+    AppendConfigKeys(keys, kMultiListKeys, "MultiListArea");
     ListAreaConfig::GetLayoutKeys(keys);
 }
 
@@ -548,7 +537,7 @@ ComponentConfig* TextAreaConfig::CfgFactory()
 
 bool TextAreaConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kTextAreaKeys);
+    const int k = ConfigKeyIndex(key, kTextAreaKeys);
     if (k < 0) {
         return ScrollAreaConfig::Virtual24(key);
     }
@@ -587,7 +576,7 @@ bool TextAreaConfig::Virtual24(const std::string& key)
 
 void TextAreaConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kTextAreaKeys, "TextArea");
+    AppendConfigKeys(keys, kTextAreaKeys, "TextArea");
     ScrollAreaConfig::GetLayoutKeys(keys);
 }
 
@@ -605,7 +594,7 @@ ComponentConfig* TabCtrlConfig::CfgFactory()
 
 bool TabCtrlConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kTabCtrlKeys);
+    const int k = ConfigKeyIndex(key, kTabCtrlKeys);
     if (k < 0) {
         return ContainerConfig::Virtual24(key);
     }
@@ -664,7 +653,7 @@ bool TabCtrlConfig::Virtual24(const std::string& key)
 
 void TabCtrlConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kTabCtrlKeys, "TabCtrl");
+    AppendConfigKeys(keys, kTabCtrlKeys, "TabCtrl");
     ContainerConfig::GetLayoutKeys(keys);
 }
 
@@ -680,7 +669,7 @@ ComponentConfig* DialogConfig::CfgFactory()
 
 bool DialogConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kDialogKeys);
+    const int k = ConfigKeyIndex(key, kDialogKeys);
     if (k < 0) {
         return ContainerConfig::Virtual24(key);
     }
@@ -705,7 +694,7 @@ bool DialogConfig::Virtual24(const std::string& key)
 
 void DialogConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kDialogKeys, "Dialog");
+    AppendConfigKeys(keys, kDialogKeys, "Dialog");
     ContainerConfig::GetLayoutKeys(keys);
 }
 
@@ -721,7 +710,7 @@ ComponentConfig* ImageComponentConfig::CfgFactory()
 
 bool ImageComponentConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kImageKeys);
+    const int k = ConfigKeyIndex(key, kImageKeys);
     if (k < 0) {
         return ComponentConfig::Virtual24(key);
     }
@@ -744,7 +733,7 @@ bool ImageComponentConfig::Virtual24(const std::string& key)
 
 void ImageComponentConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kImageKeys, "ImageComponent");
+    AppendConfigKeys(keys, kImageKeys, "ImageComponent");
     ComponentConfig::GetLayoutKeys(keys);
 }
 
@@ -760,7 +749,7 @@ ComponentConfig* RectangleConfig::CfgFactory()
 
 bool RectangleConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kRectangleKeys);
+    const int k = ConfigKeyIndex(key, kRectangleKeys);
     if (k < 0) {
         return ComponentConfig::Virtual24(key);
     }
@@ -777,7 +766,7 @@ bool RectangleConfig::Virtual24(const std::string& key)
 
 void RectangleConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kRectangleKeys, "RectangleComponent");
+    AppendConfigKeys(keys, kRectangleKeys, "RectangleComponent");
     ComponentConfig::GetLayoutKeys(keys);
 }
 
@@ -793,7 +782,7 @@ ComponentConfig* ScreenContainerConfig::CfgFactory()
 
 bool ScreenContainerConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kScreenKeys);
+    const int k = ConfigKeyIndex(key, kScreenKeys);
     if (k < 0) {
         return ContainerConfig::Virtual24(key);
     }
@@ -813,7 +802,7 @@ bool ScreenContainerConfig::Virtual24(const std::string& key)
 
 void ScreenContainerConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kScreenKeys, "ScreenContainer");
+    AppendConfigKeys(keys, kScreenKeys, "ScreenContainer");
     ContainerConfig::GetLayoutKeys(keys);
 }
 
@@ -829,7 +818,7 @@ ComponentConfig* Rectangle3DConfig::CfgFactory()
 
 bool Rectangle3DConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kRectangle3DKeys);
+    const int k = ConfigKeyIndex(key, kRectangle3DKeys);
     if (k < 0) {
         return ComponentConfig::Virtual24(key);
     }
@@ -859,7 +848,7 @@ bool Rectangle3DConfig::Virtual24(const std::string& key)
 
 void Rectangle3DConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kRectangle3DKeys, "RectangleComponent3D");
+    AppendConfigKeys(keys, kRectangle3DKeys, "RectangleComponent3D");
     ComponentConfig::GetLayoutKeys(keys);
 }
 
@@ -875,7 +864,7 @@ ComponentConfig* QORSimpleButtonConfig::CfgFactory()
 
 bool QORSimpleButtonConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kSimpleButtonKeys);
+    const int k = ConfigKeyIndex(key, kSimpleButtonKeys);
     if (k < 0) {
         return ButtonConfig::Virtual24(key);
     }
@@ -898,7 +887,7 @@ bool QORSimpleButtonConfig::Virtual24(const std::string& key)
 
 void QORSimpleButtonConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kSimpleButtonKeys, "QORSimpleButton");
+    AppendConfigKeys(keys, kSimpleButtonKeys, "QORSimpleButton");
     ButtonConfig::GetLayoutKeys(keys);
 }
 
@@ -906,7 +895,7 @@ void QORSimpleButtonConfig::GetLayoutKeys(KeyList& keys) const
 
 bool ScrollerConfig::Virtual24(const std::string& key)
 {
-    if (Find(key, kScrollerKeys) < 0) {
+    if (ConfigKeyIndex(key, kScrollerKeys) < 0) {
         return ContainerConfig::Virtual24(key);
     }
     Scroller* const scroller = GetComponentAs<Scroller>();
@@ -922,7 +911,7 @@ bool ScrollerConfig::Virtual24(const std::string& key)
 
 void ScrollerConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kScrollerKeys, "Scroller");
+    AppendConfigKeys(keys, kScrollerKeys, "Scroller");
     ContainerConfig::GetLayoutKeys(keys);
 }
 
@@ -938,7 +927,7 @@ ComponentConfig* MSScrollContainerConfig::CfgFactory()
 
 bool MSScrollContainerConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kMSScrollKeys);
+    const int k = ConfigKeyIndex(key, kMSScrollKeys);
     if (k < 0) {
         return ScrollerConfig::Virtual24(key);
     }
@@ -957,7 +946,7 @@ bool MSScrollContainerConfig::Virtual24(const std::string& key)
 
 void MSScrollContainerConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kMSScrollKeys, "MSScrollContainer");
+    AppendConfigKeys(keys, kMSScrollKeys, "MSScrollContainer");
     ScrollerConfig::GetLayoutKeys(keys);
 }
 
@@ -973,11 +962,17 @@ ComponentConfig* QORScrollContainerConfig::CfgFactory()
 
 bool QORScrollContainerConfig::Virtual24(const std::string& key)
 {
-    const int k = Find(key, kQORScrollKeys);
+    const int k = ConfigKeyIndex(key, kQORScrollKeys);
     if (k < 0) {
         return ScrollerConfig::Virtual24(key);
     }
     QORScrollContainer* const c = GetComponentAs<QORScrollContainer>();
+    if (k == 3) {
+        const QORFrame frame = ReadFrame();
+        EndOfString();
+        c->SetFrame(frame);
+        return true;
+    }
     if (k == 1) {
         const SmartPtr<Image> image = ReadImage();
         EndOfString();
@@ -996,44 +991,354 @@ bool QORScrollContainerConfig::Virtual24(const std::string& key)
 
 void QORScrollContainerConfig::GetLayoutKeys(KeyList& keys) const
 {
-    Append(keys, kQORScrollKeys, "QORScrollContainer");
+    AppendConfigKeys(keys, kQORScrollKeys, "QORScrollContainer");
     ScrollerConfig::GetLayoutKeys(keys);
+}
+
+// Trees, popup menus and splitters.
+
+TreeAreaConfig::TreeAreaConfig()
+{
+    mTypeName = "TreeArea";
+}
+
+ComponentConfig* TreeAreaConfig::CfgFactory()
+{
+    return new TreeAreaConfig();
+}
+
+bool TreeAreaConfig::Virtual24(const std::string& key)
+{
+    if (ConfigKeyIndex(key, kTreeKeys) < 0) {
+        return ListAreaConfig::Virtual24(key);
+    }
+    TreeArea* const t = GetComponentAs<TreeArea>();
+    const ListSortType type = ReadNamed<ListSortType>(ListSortTypeFromName, kUnknownSortText);
+    EndOfString();
+    t->SetSortType(type);
+    return true;
+}
+
+void TreeAreaConfig::GetLayoutKeys(KeyList& keys) const
+{
+    AppendConfigKeys(keys, kTreeKeys, "TreeArea");
+    ListAreaConfig::GetLayoutKeys(keys);
+}
+
+PopupMenuConfig::PopupMenuConfig()
+{
+    mTypeName = "PopupMenu";
+}
+
+ComponentConfig* PopupMenuConfig::CfgFactory()
+{
+    return new PopupMenuConfig();
+}
+
+bool PopupMenuConfig::Virtual24(const std::string& key)
+{
+    const int k = ConfigKeyIndex(key, kPopupKeys);
+    if (k < 0) {
+        return ListAreaConfig::Virtual24(key);
+    }
+    PopupMenu* const menu = GetComponentAs<PopupMenu>();
+    if (k == 0) {
+        const std::string text = ReadString();
+        EnsureComma();
+        const int id = ReadControlId();
+        EndOfString();
+        menu->AddItem(GUIString(text), id);
+    } else {
+        EndOfString();
+        menu->AddSeperator();
+    }
+    return true;
+}
+
+void PopupMenuConfig::GetLayoutKeys(KeyList& keys) const
+{
+    AppendConfigKeys(keys, kPopupKeys, "PopupMenu");
+    ListAreaConfig::GetLayoutKeys(keys);
+}
+
+SplitterConfig::SplitterConfig()
+{
+    mTypeName = "Splitter";
+}
+
+ComponentConfig* SplitterConfig::CfgFactory()
+{
+    return new SplitterConfig();
+}
+
+bool SplitterConfig::Virtual24(const std::string& key)
+{
+    const int k = ConfigKeyIndex(key, kSplitterKeys);
+    if (k < 0) {
+        return ContainerConfig::Virtual24(key);
+    }
+    Splitter* const s = GetComponentAs<Splitter>();
+    ConfigParser& p = GetParser();
+    // Quadrants, bars and grab components are children of the splitter, so that the plain
+    // pointers it keeps never outlive them.
+    const auto child = [&](const char* const what) {
+        Component* const c = ReadComponent();
+        if (c->GetParent() != s) {
+            Fail(std::string(what) + " needs a block of this splitter");
+        }
+        return c;
+    };
+    const auto position = [&]() {
+        return ReadNamed<Splitter::QuadrantPosition>(Splitter::QuadrantPositionFromName,
+                                                     "Unknown quadrant");
+    };
+    const auto type = [&]() {
+        return ReadNamed<Splitter::SplitterType>(Splitter::SplitterTypeFromName,
+                                                 "Unknown splitter type");
+    };
+    const auto pair = [&](int(&v)[2], const int low, const int high) {
+        ReadInts(v, 2);
+        for (const int x : v) {
+            if (x < low || x > high) {
+                Fail(key + " outside " + std::to_string(low) + " to " + std::to_string(high) +
+                     ": " + std::to_string(x));
+            }
+        }
+    };
+    switch (k) {
+    case 0: {
+        Component* const c = child("ADDQUADRANT");
+        EnsureComma();
+        s->AddQuadrant(c, position());
+        break;
+    }
+    case 1: {
+        Component* const bar = child("ADDSPLITTER");
+        EnsureComma();
+        s->AddSplitter(bar, type());
+        break;
+    }
+    case 2: {
+        const Splitter::SplitterType t = type();
+        int size = 10;
+        if (p.TakePunct(',')) {
+            size = ReadInt();
+            if (size < 0 || size > 1000) {
+                Fail("ADDINVISIBLESPLITTER size outside 0 to 1000: " + std::to_string(size));
+            }
+        }
+        s->AddInvisibleSplitter(t, size);
+        break;
+    }
+    case 3: {
+        // The grab component is named among the bar's own blocks.
+        std::string barName;
+        Check(p.ReadName(barName));
+        auto* const bar = dynamic_cast<Container*>(ComponentConfigGet(this, barName));
+        if (bar == nullptr || bar->GetParent() != s) {
+            Fail("ADDCOMPLEXSPLITTER needs a container block of this splitter as the bar");
+        }
+        EnsureComma();
+        const Splitter::SplitterType t = type();
+        Component* grab = nullptr;
+        if (p.TakePunct(',')) {
+            std::string grabName;
+            Check(p.ReadName(grabName));
+            const auto barConfig = mChildMap.find(barName);
+            if (barConfig != mChildMap.end()) {
+                grab = ComponentConfigGet(barConfig->second.get(), grabName);
+            }
+            if (grab == nullptr || grab->GetParent() != bar) {
+                Fail("ADDCOMPLEXSPLITTER needs a block of the bar as the grab: " + grabName);
+            }
+        }
+        s->AddComplexSplitter(bar, t, grab);
+        break;
+    }
+    case 4:
+    case 5: {
+        int v[2] = {0, 0};
+        pair(v, 0, 100000);
+        if (k == 4) {
+            s->SetMinLeftRight(v[0], v[1]);
+        } else {
+            s->SetMinTopBottom(v[0], v[1]);
+        }
+        break;
+    }
+    case 6: {
+        int v[2] = {0, 0};
+        pair(v, 0, 100);
+        s->SetPercentages(v[0], v[1]);
+        break;
+    }
+    case 7: {
+        int v[2] = {0, 0};
+        pair(v, 0, 100000);
+        const bool remember = p.TakePunct(',') ? ReadBool() : true;
+        s->SetSplitterPos(v[0], v[1], remember);
+        break;
+    }
+    case 8: s->MaxQuadrant(position()); break;
+    case 9: s->UnMaxQuadrant(); break;
+    default: {
+        auto* const button = dynamic_cast<Button*>(ReadComponent());
+        if (button == nullptr) {
+            Fail("REGISTERMAXBUTTON needs a button");
+        }
+        EnsureComma();
+        s->RegisterMaxButton(button, position());
+        break;
+    }
+    }
+    EndOfString();
+    return true;
+}
+
+void SplitterConfig::GetLayoutKeys(KeyList& keys) const
+{
+    AppendConfigKeys(keys, kSplitterKeys, "Splitter");
+    ContainerConfig::GetLayoutKeys(keys);
+}
+
+// Skinned frames and the skinned tab control.
+
+QORFrameComponentConfig::QORFrameComponentConfig()
+{
+    mTypeName = "QORFrameComponent";
+}
+
+ComponentConfig* QORFrameComponentConfig::CfgFactory()
+{
+    return new QORFrameComponentConfig();
+}
+
+bool QORFrameComponentConfig::Virtual24(const std::string& key)
+{
+    const int k = ConfigKeyIndex(key, kFrameComponentKeys);
+    if (k < 0) {
+        return ComponentConfig::Virtual24(key);
+    }
+    QORFrameComponent* const f = GetComponentAs<QORFrameComponent>();
+    if (k == 0) {
+        const SmartPtr<Image> image = ReadImage();
+        EndOfString();
+        f->SetFrameImage(image.get());
+        return true;
+    }
+    int b[4] = {0, 0, 0, 0};
+    ReadInts(b, 4);
+    EndOfString();
+    for (const int w : b) {
+        if (w < 0 || w > kMaxFrameBorder) {
+            Fail("BORDERS width outside 0 to " + std::to_string(kMaxFrameBorder) + ": " +
+                 std::to_string(w));
+        }
+    }
+    f->SetFrameBorders(b[0], b[1], b[2], b[3]);
+    return true;
+}
+
+void QORFrameComponentConfig::GetLayoutKeys(KeyList& keys) const
+{
+    AppendConfigKeys(keys, kFrameComponentKeys, "QORFrameComponent");
+    ComponentConfig::GetLayoutKeys(keys);
+}
+
+bool QORFrameComponentConfig::GetNamedValue(const std::string& name, int& value)
+{
+    static const char* const kPads[] = {"LEFTPAD",   "TOPPAD",  "RIGHTPAD",
+                                        "BOTTOMPAD", "HORZPAD", "VERTPAD"};
+    auto* const f = dynamic_cast<QORFrameComponent*>(mComponent.get());
+    const int k = ConfigKeyIndex(name, kPads);
+    if (f == nullptr || k < 0) {
+        return ComponentConfig::GetNamedValue(name, value);
+    }
+    // The layout bounds every border, so the sums fit.
+    const int left = f->GetFrameLeft();
+    const int top = f->GetFrameTop();
+    const int right = f->GetFrameRight();
+    const int bottom = f->GetFrameBottom();
+    const int values[] = {left, top, right, bottom, left + right, top + bottom};
+    value = values[k];
+    return true;
+}
+
+QORTabCtrlConfig::QORTabCtrlConfig()
+{
+    mTypeName = "QORTabCtrl";
+}
+
+ComponentConfig* QORTabCtrlConfig::CfgFactory()
+{
+    return new QORTabCtrlConfig();
+}
+
+bool QORTabCtrlConfig::Virtual24(const std::string& key)
+{
+    const int k = ConfigKeyIndex(key, kQORTabKeys);
+    if (k < 0) {
+        return TabCtrlConfig::Virtual24(key);
+    }
+    QORTabCtrl* const t = GetComponentAs<QORTabCtrl>();
+    if (k == 0) {
+        const QORFrame frame = ReadFrame();
+        EndOfString();
+        t->SetFrame(frame);
+    } else if (k == 1) {
+        const bool on = ReadBool();
+        EndOfString();
+        t->SetTransparent(on);
+    } else {
+        const std::string text = ReadString();
+        EnsureComma();
+        auto* const page = dynamic_cast<Container*>(ReadComponent());
+        if (page == nullptr) {
+            Fail("ADDSTANDARDTAB needs a container as the page");
+        }
+        EndOfString();
+        t->AddStandardTab(GUIString(text), page);
+    }
+    return true;
+}
+
+void QORTabCtrlConfig::GetLayoutKeys(KeyList& keys) const
+{
+    AppendConfigKeys(keys, kQORTabKeys, "QORTabCtrl");
+    TabCtrlConfig::GetLayoutKeys(keys);
 }
 
 void RegisterControlConfigs()
 {
-    struct Row
-    {
-        const char* mName;
-        ConfigFactory mConfig;
-        ComponentFactory mComponent;
-    };
-    static const Row kRows[] = {
-        {"Button", ButtonConfig::CfgFactory, Make<Button>},
-        {"ImageButton", ImageButtonConfig::CfgFactory, Make<ImageButton>},
-        {"MSArrowButton", MSArrowButtonConfig::CfgFactory, Make<MSArrowButton>},
-        {"MSCloseButton", ButtonConfig::CfgFactory, Make<MSCloseButton>},
-        {"Label", LabelConfig::CfgFactory, Make<Label>},
-        {"InputBox", InputBoxConfig::CfgFactory, Make<InputBox>},
-        {"ComboBox", ComboBoxConfig::CfgFactory, Make<ComboBox>},
-        {"ListArea", ListAreaConfig::CfgFactory, Make<ListArea>},
+    static const ControlType kRows[] = {
+        {"Button", ButtonConfig::CfgFactory, MakeControl<Button>},
+        {"ImageButton", ImageButtonConfig::CfgFactory, MakeControl<ImageButton>},
+        {"MSArrowButton", MSArrowButtonConfig::CfgFactory, MakeControl<MSArrowButton>},
+        {"MSCloseButton", ButtonConfig::CfgFactory, MakeControl<MSCloseButton>},
+        {"Label", LabelConfig::CfgFactory, MakeControl<Label>},
+        {"InputBox", InputBoxConfig::CfgFactory, MakeControl<InputBox>},
+        {"ComboBox", ComboBoxConfig::CfgFactory, MakeControl<ComboBox>},
+        {"ListArea", ListAreaConfig::CfgFactory, MakeControl<ListArea>},
         {"MultiListArea", MultiListAreaConfig::CfgFactory, MakeMultiListArea},
-        {"TextArea", TextAreaConfig::CfgFactory, Make<TextArea>},
-        {"TabCtrl", TabCtrlConfig::CfgFactory, Make<TabCtrl>},
-        {"MSTabCtrl", TabCtrlConfig::CfgFactory, Make<MSTabCtrl>},
-        {"QORTabCtrl", TabCtrlConfig::CfgFactory, Make<QORTabCtrl>},
-        {"Dialog", DialogConfig::CfgFactory, Make<Dialog>},
-        {"ImageComponent", ImageComponentConfig::CfgFactory, Make<ImageComponent>},
-        {"RectangleComponent", RectangleConfig::CfgFactory, Make<RectangleComponent>},
+        {"TextArea", TextAreaConfig::CfgFactory, MakeControl<TextArea>},
+        {"TabCtrl", TabCtrlConfig::CfgFactory, MakeControl<TabCtrl>},
+        {"QORTabCtrl", QORTabCtrlConfig::CfgFactory, MakeControl<QORTabCtrl>},
+        {"Dialog", DialogConfig::CfgFactory, MakeControl<Dialog>},
+        {"ImageComponent", ImageComponentConfig::CfgFactory, MakeControl<ImageComponent>},
+        {"RectangleComponent", RectangleConfig::CfgFactory, MakeControl<RectangleComponent>},
         {"RectangleComponent3D", Rectangle3DConfig::CfgFactory, MakeRectangle3D},
-        {"QORSimpleButton", QORSimpleButtonConfig::CfgFactory, Make<QORSimpleButton>},
-        {"ScreenContainer", ScreenContainerConfig::CfgFactory, Make<ScreenContainer>},
-        {"MSScrollContainer", MSScrollContainerConfig::CfgFactory, Make<MSScrollContainer>},
-        {"QORScrollContainer", QORScrollContainerConfig::CfgFactory, Make<QORScrollContainer>},
+        {"QORSimpleButton", QORSimpleButtonConfig::CfgFactory, MakeControl<QORSimpleButton>},
+        {"ScreenContainer", ScreenContainerConfig::CfgFactory, MakeControl<ScreenContainer>},
+        {"MSScrollContainer", MSScrollContainerConfig::CfgFactory, MakeControl<MSScrollContainer>},
+        {"QORScrollContainer", QORScrollContainerConfig::CfgFactory,
+         MakeControl<QORScrollContainer>},
+        {"TreeArea", TreeAreaConfig::CfgFactory, MakeControl<TreeArea>},
+        {"PopupMenu", PopupMenuConfig::CfgFactory, MakeControl<PopupMenu>},
+        {"Splitter", SplitterConfig::CfgFactory, MakeControl<Splitter>},
+        {"QORFrameComponent", QORFrameComponentConfig::CfgFactory, MakeFrameComponent},
     };
-    for (const Row& row : kRows) {
-        ResourceConfigTable::AddAllocator(row.mName, row.mConfig, row.mComponent);
-    }
+    RegisterControlTypes(kRows);
+    RegisterMSControlConfigs();
 }
 
 } // namespace QORAPI

@@ -3,11 +3,49 @@
 // component keys. QORGUIConfig_Init registers them under the controls' type names.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "ComponentConfig.h"
 
 namespace QORAPI {
+
+// The index of key in a table of key words (without case), or -1.
+template <size_t N>
+int ConfigKeyIndex(const std::string& key, const char* const (&keys)[N])
+{
+    return ComponentConfig::KeyIndex(key, keys, static_cast<int>(N));
+}
+
+// Appends a table of key words, read by the class named.
+template <size_t N>
+void AppendConfigKeys(ComponentConfig::KeyList& list, const char* const (&keys)[N],
+                      const char* const owner)
+{
+    ComponentConfig::AppendKeys(list, keys, static_cast<int>(N), owner);
+}
+
+template <class T>
+Component* MakeControl()
+{
+    return new T();
+}
+
+// A type name with its configuration and its component.
+struct ControlType
+{
+    const char* mName;
+    ConfigFactory mConfig;
+    ComponentFactory mComponent;
+};
+
+template <size_t N>
+void RegisterControlTypes(const ControlType (&types)[N])
+{
+    for (const ControlType& type : types) {
+        ResourceConfigTable::AddAllocator(type.mName, type.mConfig, type.mComponent);
+    }
+}
 
 // Buttons: BUTTONFLAGS (words joined with '|'), CHECKED, CLICKSOUND.
 class ButtonConfig : public ComponentConfig
@@ -180,7 +218,7 @@ public:
     static ComponentConfig* CfgFactory();
 };
 
-// The skinned scroll container: DRAWFRAME, CORNER image, TRANSPARENT (the corner).
+// The skinned scroll container: DRAWFRAME, CORNER image, TRANSPARENT (the corner), FRAME.
 class QORScrollContainerConfig : public ScrollerConfig
 {
 public:
@@ -195,6 +233,59 @@ class ScreenContainerConfig : public ContainerConfig
 {
 public:
     ScreenContainerConfig();
+    bool Virtual24(const std::string& key) override;
+    void GetLayoutKeys(KeyList& keys) const override;
+    static ComponentConfig* CfgFactory();
+};
+
+// Trees: LISTSORTTYPE ASCENDING, DESCENDING or NONE (the tree's own order), then the list keys.
+class TreeAreaConfig : public ListAreaConfig
+{
+public:
+    TreeAreaConfig();
+    bool Virtual24(const std::string& key) override;
+    void GetLayoutKeys(KeyList& keys) const override;
+    static ComponentConfig* CfgFactory();
+};
+
+// Popup menus: ADDITEM "text", id (a number or control id) and ADDSEPERATOR, then the list keys.
+class PopupMenuConfig : public ListAreaConfig
+{
+public:
+    PopupMenuConfig();
+    bool Virtual24(const std::string& key) override;
+    void GetLayoutKeys(KeyList& keys) const override;
+    static ComponentConfig* CfgFactory();
+};
+
+// Splitters: quadrants and bars name blocks of this one, with the splitter's position and type
+// words; limits, percentages (0 to 100), the split point, maximizing and maximize buttons.
+class SplitterConfig : public ContainerConfig
+{
+public:
+    SplitterConfig();
+    bool Virtual24(const std::string& key) override;
+    void GetLayoutKeys(KeyList& keys) const override;
+    static ComponentConfig* CfgFactory();
+};
+
+// Frame components: IMAGE and BORDERS l, t, r, b; expressions of the block read LEFTPAD, TOPPAD,
+// RIGHTPAD, BOTTOMPAD, HORZPAD and VERTPAD of its frame.
+class QORFrameComponentConfig : public ComponentConfig
+{
+public:
+    QORFrameComponentConfig();
+    bool Virtual24(const std::string& key) override;
+    void GetLayoutKeys(KeyList& keys) const override;
+    bool GetNamedValue(const std::string& name, int& value) override;
+    static ComponentConfig* CfgFactory();
+};
+
+// The skinned tab control: FRAME, TRANSPARENT, ADDSTANDARDTAB "text", page; then the tab keys.
+class QORTabCtrlConfig : public TabCtrlConfig
+{
+public:
+    QORTabCtrlConfig();
     bool Virtual24(const std::string& key) override;
     void GetLayoutKeys(KeyList& keys) const override;
     static ComponentConfig* CfgFactory();

@@ -1,6 +1,9 @@
 #include "HTMLDisplayGen.h"
 
+#include "AnimationComponent.h"
+#include "Button.h"
 #include "ComponentLineSegment.h"
+#include "Cursor.h"
 #include "Font.h"
 #include "ImageLineSegment.h"
 #include "ListArea.h"
@@ -408,6 +411,9 @@ void HTMLDisplayGen::HandleTag(HTMLTag* const tag)
     case HTMLTagType_Input:
     case HTMLTagType_Select: HandleInput(static_cast<HTMLInputTag*>(tag)); break;
     case HTMLTagType_Option: HandleOption(tag); break;
+    case HTMLTagType_GUIComponent:
+        HandleGUIComponent(static_cast<HTMLGUIComponentTag*>(tag));
+        break;
     default: (void)end; break;
     }
 }
@@ -440,6 +446,24 @@ void HTMLDisplayGen::HandleInput(HTMLInputTag* const tag)
         const SmartPtr<MSButton> button(new MSButton(tag->mValue));
         button->SetFont(font.get());
         button->SetDesiredSize(0, 0);
+        ShowComponent(button.get());
+        break;
+    }
+    case HTMLInputType_Radio: {
+        const SmartPtr<MSRadioButton> radio(new MSRadioButton());
+        radio->SetTransparent(true);
+        radio->SetSize(15, 12);
+        radio->SetButtonFlags(kButtonRadio, false);
+        ShowComponent(radio.get());
+        break;
+    }
+    case HTMLInputType_Image: {
+        if (!tag->mImage)
+            break;
+        const SmartPtr<ImageButton> button(new ImageButton());
+        button->SetImage(0, tag->mImage.get());
+        button->SetSize(tag->mImage->GetWidth(), tag->mImage->GetHeight());
+        button->SetDefaultCursor(Cursor::GetStandardCursor(kCursorHand));
         ShowComponent(button.get());
         break;
     }
@@ -709,9 +733,24 @@ void HTMLDisplayGen::HandleListItem(HTMLListItemTag* const tag)
     mAtWordBreak = false;
 }
 
+void HTMLDisplayGen::HandleGUIComponent(HTMLGUIComponentTag* const tag)
+{
+    if (!IsEnd(tag) && tag->mComponent)
+        ShowComponent(tag->mComponent.get());
+}
+
 void HTMLDisplayGen::HandleImage(HTMLImageTag* const tag)
 {
-    if (IsEnd(tag) || !tag->mImage)
+    if (IsEnd(tag))
+        return;
+    if (tag->mAnimation) {
+        const SmartPtr<AnimationComponent> player(
+            new AnimationComponent(tag->mAnimation.get(), true));
+        AddDisplaySegment(SmartPtr<LineSegment>(new ComponentLineSegment(player.get())).get(), 0);
+        mAtWordBreak = false;
+        return;
+    }
+    if (!tag->mImage)
         return;
     SmartPtr<ImageLineSegment> segment;
     int border = 0;

@@ -105,6 +105,7 @@ private:
     bool OutsideOwnTable();
     void HandleInput(HTMLInputTag* tag);
     void HandleOption(HTMLTag* tag);
+    void HandleGUIComponent(HTMLGUIComponentTag* tag);
     void ShowComponent(Component* component);
     void HandleModifyFontStyle(HTMLTag* tag, int styleBits);
     void HandleModifyFont(HTMLTag* tag, const char* face, int size, int color, bool fixed);

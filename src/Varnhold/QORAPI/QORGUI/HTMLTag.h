@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Animation.h"
+#include "Component.h"
 #include "GUIString.h"
 #include "Image.h"
 #include "ImageMap.h"
@@ -55,6 +56,8 @@ enum HTMLTagType : int32_t
     HTMLTagType_Area = 37,
     HTMLTagType_Script = 38,
     HTMLTagType_Style = 39,
+    // Made by programs, never by the parser: a live component shown inline.
+    HTMLTagType_GUIComponent = 40,
 };
 
 enum : unsigned short
@@ -158,6 +161,18 @@ public:
     HTMLTagType mType;
     unsigned short mFlags;
     int32_t mLineNum = 0;
+};
+
+// A component that a program places among a page's tags (a control of its own or a picture it
+// keeps live); the display shows it inline where the tag stands.
+class HTMLGUIComponentTag : public HTMLTag
+{
+public:
+    explicit HTMLGUIComponentTag(Component* component)
+        : HTMLTag(HTMLTagType_GUIComponent, 0), mComponent(component)
+    {}
+
+    SmartPtr<Component> mComponent;
 };
 
 class HTMLTextTag : public HTMLTag

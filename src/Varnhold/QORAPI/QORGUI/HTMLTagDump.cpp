@@ -7,14 +7,15 @@ namespace QORAPI {
 namespace {
 
 const char* const kTypeNames[] = {
-    "Unknown",  "Anchor",      "LineBreak",     "HorizontalRule", "Paragraph",
-    "Div",      "Bold",        "Italic",        "Underline",      "Heading1",
-    "Heading2", "Heading3",    "Heading4",      "Heading5",       "Heading6",
-    "Code",     "OrderedList", "UnorderedList", "ListItem",       "Body",
-    "Image",    "Pre",         "Text",          "Font",           "BaseFont",
-    "Center",   "Table",       "TableRow",      "TableData",      "TableHeader",
-    "Small",    "Big",         "NoBreak",       "Input",          "Select",
-    "Option",   "ImageMap",    "Area",          "Script",         "Style",
+    "Unknown",      "Anchor",      "LineBreak",     "HorizontalRule", "Paragraph",
+    "Div",          "Bold",        "Italic",        "Underline",      "Heading1",
+    "Heading2",     "Heading3",    "Heading4",      "Heading5",       "Heading6",
+    "Code",         "OrderedList", "UnorderedList", "ListItem",       "Body",
+    "Image",        "Pre",         "Text",          "Font",           "BaseFont",
+    "Center",       "Table",       "TableRow",      "TableData",      "TableHeader",
+    "Small",        "Big",         "NoBreak",       "Input",          "Select",
+    "Option",       "ImageMap",    "Area",          "Script",         "Style",
+    "GUIComponent",
 };
 
 std::string Field(const char* name, const long long value)

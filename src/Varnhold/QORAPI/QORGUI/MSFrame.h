@@ -29,6 +29,8 @@ public:
 
     void SetFrameType(const int type) { mFrameType = type; }
     void SetUp(const bool up) { mUp = up; }
+    int GetFrameType() const { return mFrameType; }
+    bool IsUp() const { return mUp; }
 
 protected:
     bool mUp;

@@ -23,6 +23,14 @@ MSScrollbar::ThumbMaker MSScrollbar::ThumbFactory = MSScrollbar::DefaultThumbFac
 
 MSScrollbar::MSScrollbar(const bool vertical) : Scrollbar(vertical)
 {
+    MakeParts(vertical);
+    mScrollRect = new Button();
+    if (mUpArrow != nullptr)
+        SetSize(mUpArrow->GetWidth(), mUpArrow->GetHeight());
+}
+
+void MSScrollbar::MakeParts(const bool vertical)
+{
     mUpArrow = ArrowButtonFactory(vertical ? kDirectionUp : kDirectionLeft);
     mDownArrow = ArrowButtonFactory(vertical ? kDirectionDown : kDirectionRight);
     for (Button* const arrow : {mUpArrow.get(), mDownArrow.get()}) {
@@ -31,9 +39,27 @@ MSScrollbar::MSScrollbar(const bool vertical) : Scrollbar(vertical)
                            std::max(arrow->GetHeight(), kMinArrowSize));
     }
     mThumb = ThumbFactory(vertical);
-    mScrollRect = new Button();
-    if (mUpArrow != nullptr)
-        SetSize(mUpArrow->GetWidth(), mUpArrow->GetHeight());
+}
+
+void MSScrollbar::SetOrientation(const bool vertical)
+{
+    if (vertical == mVertical)
+        return;
+    // The parts leave in any case, so that the new ones keep the track, thumb, arrows order.
+    bool added = false;
+    for (Component* const c :
+         {static_cast<Component*>(mScrollRect.get()), mThumb.get(),
+          static_cast<Component*>(mUpArrow.get()), static_cast<Component*>(mDownArrow.get())}) {
+        if (c != nullptr && c->GetParent() == this) {
+            RemoveChild(c);
+            added = true;
+        }
+    }
+    SetVertical(vertical);
+    MakeParts(vertical);
+    if (added)
+        AddControls();
+    Virtual08();
 }
 
 void MSScrollbar::Paint(Graphics& g)

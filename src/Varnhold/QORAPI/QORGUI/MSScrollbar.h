@@ -22,6 +22,9 @@ public:
 
     // The layout key "TRANSPARENT".
     void SetTransparent(const bool transparent) { mTransparent = transparent; }
+    // The layout key "VERTICAL": the arrows and the thumb are made again for the new axis (a bar
+    // already added to its parent swaps its parts at once).
+    void SetOrientation(bool vertical);
 
     static SmartPtr<Component> DefaultThumbFactory(ThumbType vertical);
     // Replaceable by the program to restyle every plain-look scroll bar made afterwards.
@@ -32,6 +35,9 @@ public:
     static constexpr int kMinArrowSize = 15;
 
 protected:
+    // The arrows (at least kMinArrowSize a side) and the thumb of the axis.
+    void MakeParts(bool vertical);
+
     bool mTransparent = false;
 };
 

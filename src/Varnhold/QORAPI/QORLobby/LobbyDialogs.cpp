@@ -2,6 +2,7 @@
 
 #include "Button.h"
 #include "ComponentConfig.h"
+#include "ControlConfig.h"
 #include "PlatGUIPlatform.h"
 #include "QORLobby.h"
 #include "ResourceConfig.h"
@@ -23,7 +24,7 @@ void LobbyDialog::HandleComponentEvent(ComponentEvent* const event)
         EndDialog(event->GetControlId());
         return;
     }
-    Container::HandleComponentEvent(event);
+    Dialog::HandleComponentEvent(event);
 }
 
 int LobbyDialog::DoDialog()
@@ -107,44 +108,33 @@ LobbyFailureDialog::LobbyFailureDialog(const GUIString& error)
 
 namespace {
 
-template <class T>
-Component* Make()
-{
-    return new T();
-}
-
-struct DialogType
-{
-    const char* mName;
-    ComponentFactory mFactory;
-};
-
-const DialogType kDialogTypes[] = {
-    {"OkCancelDialog", &Make<OkCancelDialog>},
-    {"StatusDialog", &Make<StatusDialog>},
-    {"PasswordDialog", &Make<PasswordDialog>},
-    {"TOUDialog", &Make<TOUDialog>},
-    {"CreateGameDialog", &Make<CreateGameDialog>},
-    {"ChooseNetworkAdapterDialog", &Make<ChooseNetworkAdapterDialog>},
-    {"LanNameDialog", &Make<LanNameDialog>},
-    {"LanPortDialog", &Make<LanPortDialog>},
-    {"DirectConnectDialog", &Make<DirectConnectDialog>},
-    {"RoomDialog", &Make<RoomDialog>},
-    {"CreateRoomDialog", &Make<CreateRoomDialog>},
-    {"AddFriendDialog", &Make<AddFriendDialog>},
-    {"AdminActionDialog", &Make<AdminActionDialog>},
-    {"GameOptionsPopup", &Make<GameOptionsPopup>},
-    {"FriendOptionsPopup", &Make<FriendOptionsPopup>},
-    {"ClientOptionsPopup", &Make<ClientOptionsPopup>},
-    {"LobbyContainer", &Make<LobbyContainer>},
+// The dialogs read the dialog keys; the popups and the lobby's container are plain containers.
+const ControlType kDialogTypes[] = {
+    {"OkCancelDialog", &DialogConfig::CfgFactory, &MakeControl<OkCancelDialog>},
+    {"StatusDialog", &DialogConfig::CfgFactory, &MakeControl<StatusDialog>},
+    {"PasswordDialog", &DialogConfig::CfgFactory, &MakeControl<PasswordDialog>},
+    {"TOUDialog", &DialogConfig::CfgFactory, &MakeControl<TOUDialog>},
+    {"CreateGameDialog", &DialogConfig::CfgFactory, &MakeControl<CreateGameDialog>},
+    {"ChooseNetworkAdapterDialog", &DialogConfig::CfgFactory,
+     &MakeControl<ChooseNetworkAdapterDialog>},
+    {"LanNameDialog", &DialogConfig::CfgFactory, &MakeControl<LanNameDialog>},
+    {"LanPortDialog", &DialogConfig::CfgFactory, &MakeControl<LanPortDialog>},
+    {"DirectConnectDialog", &DialogConfig::CfgFactory, &MakeControl<DirectConnectDialog>},
+    {"RoomDialog", &DialogConfig::CfgFactory, &MakeControl<RoomDialog>},
+    {"CreateRoomDialog", &DialogConfig::CfgFactory, &MakeControl<CreateRoomDialog>},
+    {"AddFriendDialog", &DialogConfig::CfgFactory, &MakeControl<AddFriendDialog>},
+    {"AdminActionDialog", &DialogConfig::CfgFactory, &MakeControl<AdminActionDialog>},
+    {"GameOptionsPopup", &ContainerConfig::CfgFactory, &MakeControl<GameOptionsPopup>},
+    {"FriendOptionsPopup", &ContainerConfig::CfgFactory, &MakeControl<FriendOptionsPopup>},
+    {"ClientOptionsPopup", &ContainerConfig::CfgFactory, &MakeControl<ClientOptionsPopup>},
+    {"LobbyContainer", &ContainerConfig::CfgFactory, &MakeControl<LobbyContainer>},
 };
 
 } // namespace
 
 void LobbyRegisterDialogTypes(ResourceConfigTable*)
 {
-    for (const DialogType& type : kDialogTypes)
-        ResourceConfigTable::AddAllocator(type.mName, &ContainerConfig::CfgFactory, type.mFactory);
+    RegisterControlTypes(kDialogTypes);
 }
 
 } // namespace QORAPI

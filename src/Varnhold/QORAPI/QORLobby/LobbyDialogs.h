@@ -5,7 +5,7 @@
 // its layout type name; the screens fill in their children and drawing.
 #pragma once
 
-#include "Container.h"
+#include "Dialog.h"
 #include "GUIString.h"
 #include "IPAddr.h"
 #include "LobbyData.h"
@@ -25,7 +25,7 @@ constexpr int kLobbyCancel = 100002;
 constexpr int kLobbyYes = kLobbyOk;
 constexpr int kLobbyNo = kLobbyCancel;
 
-class LobbyDialog : public Container
+class LobbyDialog : public Dialog
 {
 public:
     LobbyDialog();

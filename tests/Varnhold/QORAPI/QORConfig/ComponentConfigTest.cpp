@@ -250,7 +250,7 @@ struct DefectCase
 TEST(ComponentConfig, LayoutDefectsNameFileAndLine)
 {
     const DefectCase cases[] = {
-        {"X : Spinner {\n}\n", "lobby/main.cfg:2: Unknown type: Spinner"},
+        {"X : Sprocket {\n}\n", "lobby/main.cfg:2: Unknown type: Sprocket"},
         {"X : Container {\n    COLOUR 1\n}\n",
          "lobby/main.cfg:3: Unknown key: COLOUR (in X : Container)"},
         {"X : Component {\n    CONTROLID NoSuchControl\n}\n",

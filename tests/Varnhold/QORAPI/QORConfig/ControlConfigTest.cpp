@@ -12,56 +12,26 @@
 #include "Label.h"
 #include "ListArea.h"
 #include "MSArrowButton.h"
-#include "MemoryFiles.h"
+#include "ControlLayout.h"
 #include "MultiListArea.h"
+#include "PopupMenu.h"
+#include "QORFrame.h"
+#include "QORScrollContainer.h"
 #include "QORSimpleButton.h"
+#include "QORTabCtrl.h"
 #include "ScreenContainer.h"
+#include "Splitter.h"
 #include "TabCtrl.h"
 #include "TextArea.h"
+#include "TreeArea.h"
 
 using namespace QORAPI;
 
 namespace {
 
-struct Layout
-{
-    MemoryFiles mFiles;
-    SmartPtr<ComponentConfig> mTop = ContainerConfig::CfgFactory();
-    SmartPtr<Container> mRoot = new Container();
-    ConfigParser mParser;
-
-    bool Read(const std::string& text)
-    {
-        QORGUIConfig_Init();
-        // A type whose component does not fit its configuration, as a careless loader may
-        // register one.
-        ResourceConfigTable::AddAllocator("PlainAsDialog", DialogConfig::CfgFactory,
-                                          []() -> Component* { return new Container(); });
-        mFiles.mFiles["lobby/main.cfg"] = text;
-        mFiles.Install(mParser);
-        mTop->SetName("Top");
-        return mTop->ReadConfig_Unsafe(mRoot.get(), "lobby/main.cfg", nullptr, &mParser);
-    }
-
-    // The component at a dotted path of block names from the top.
-    template <class T>
-    T* Get(const std::string& path)
-    {
-        const ComponentConfig* at = mTop.get();
-        size_t start = 0;
-        for (size_t dot = path.find('.'); dot != std::string::npos; dot = path.find('.', start)) {
-            at = at->GetChildMap().at(path.substr(start, dot - start)).get();
-            start = dot + 1;
-        }
-        T* const c = dynamic_cast<T*>(ComponentConfigGet(at, path.substr(start)));
-        EXPECT_NE(c, nullptr) << path;
-        return c;
-    }
-};
-
 TEST(ControlConfig, EveryControlTypeBuildsItsComponentWithItsKeysApplied)
 {
-    Layout l;
+    ControlLayout l;
     ASSERT_TRUE(l.Read("Login : Dialog {\n"
                        "    SIZE 300, 200\n"
                        "    Submit : Button {\n"
@@ -136,7 +106,7 @@ TEST(ControlConfig, EveryControlTypeBuildsItsComponentWithItsKeysApplied)
 
 TEST(ControlConfig, ListsTabsAndScreensTakeTheirRowsColumnsTabsAndScreens)
 {
-    Layout l;
+    ControlLayout l;
     ASSERT_TRUE(l.Read("Players : MultiListArea {\n"
                        "    NUMCOLUMNS 3\n"
                        "    COLUMNWIDTH 1, 40\n"
@@ -194,15 +164,100 @@ TEST(ControlConfig, ListsTabsAndScreensTakeTheirRowsColumnsTabsAndScreens)
     EXPECT_TRUE(friends->IsVisible());
 }
 
-struct DefectCase
+TEST(ControlConfig, TreesMenusSplittersAndSkinnedFramesTakeTheirKeys)
 {
-    const char* mText;
-    const char* mError;
-};
+    ControlLayout l;
+    ASSERT_TRUE(l.Read("Page : Splitter {\n"
+                       "    SIZE 400, 300\n"
+                       "    Rooms : TreeArea {\n"
+                       "        LISTSORTTYPE DESCENDING\n"
+                       "        LISTFLAGS FullRowSelect\n"
+                       "    }\n"
+                       "    Chat : Container {\n"
+                       "    }\n"
+                       "    Bar : Container {\n"
+                       "        Grip : Component {\n"
+                       "            SIZE 10, 10\n"
+                       "        }\n"
+                       "    }\n"
+                       "    Max : Button {\n"
+                       "    }\n"
+                       "    ADDQUADRANT Rooms, Left\n"
+                       "    ADDQUADRANT Chat, Right\n"
+                       "    ADDCOMPLEXSPLITTER Bar, LeftRight, Grip\n"
+                       "    ADDINVISIBLESPLITTER UpDown, 6\n"
+                       "    MINLEFTRIGHT 50, 60\n"
+                       "    SPLITTERPERCENTAGES 25, 40\n"
+                       "    REGISTERMAXBUTTON Max, Left\n"
+                       "}\n"
+                       "Menu : PopupMenu {\n"
+                       "    ADDITEM \"Whisper\", 7\n"
+                       "    ADDSEPERATOR\n"
+                       "    ADDITEM \"Leave\", Cancel\n"
+                       "}\n"
+                       "Frame : QORFrameComponent {\n"
+                       "    IMAGE \"skin/frame.png\", 30, 30\n"
+                       "    BORDERS 3, 4, 5, 6\n"
+                       "    SIZE 100 + HORZPAD, VERTPAD * 10 + LEFTPAD\n"
+                       "}\n"
+                       "Box : QORScrollContainer {\n"
+                       "    FRAME \"skin/box.png\", 20, 20, 2\n"
+                       "}\n"
+                       "Tabs : QORTabCtrl {\n"
+                       "    FRAME \"skin/tabs.png\", 20, 20, 1, 2, 3, 4\n"
+                       "    TRANSPARENT yes\n"
+                       "    One : Container {\n"
+                       "    }\n"
+                       "    ADDSTANDARDTAB \"One\", One\n"
+                       "}\n"))
+        << l.mTop->GetErrorText();
+    auto* const tree = l.Get<TreeArea>("Page.Rooms");
+    EXPECT_EQ(tree->GetTreeSortType(), kListSortDescending);
+    auto* const page = l.Get<Splitter>("Page");
+    ASSERT_EQ(page->mQuadrants.size(), 2u);
+    EXPECT_EQ(page->mQuadrants[0].mComponent, tree);
+    EXPECT_EQ(page->mQuadrants[1].mPosition, Splitter::kRight);
+    ASSERT_EQ(page->mSplitters.size(), 2u);
+    EXPECT_EQ(page->mSplitters[0].mType, Splitter::kLeftRight);
+    EXPECT_EQ(page->mSplitters[0].mGrab.get(), l.Get<Component>("Page.Bar.Grip"));
+    EXPECT_EQ(page->mSplitters[1].mType, Splitter::kUpDown);
+    EXPECT_EQ(page->mSplitters[1].mBar->GetHeight(), 6);
+    EXPECT_EQ(page->mMinLeft, 50);
+    EXPECT_EQ(page->mMinRight, 60);
+    EXPECT_EQ(page->mPercentX, 25.0);
+    EXPECT_EQ(page->mPercentY, 40.0);
+    EXPECT_EQ(l.Get<Button>("Page.Max")->GetControlId(), 100006) << "the left quadrant's button";
+
+    auto* const menu = l.Get<PopupMenu>("Menu");
+    ASSERT_EQ(menu->GetItemCount(), 3);
+    auto* const whisper = dynamic_cast<MenuItem*>(menu->GetItem(0));
+    auto* const leave = dynamic_cast<MenuItem*>(menu->GetItem(2));
+    ASSERT_NE(whisper, nullptr);
+    ASSERT_NE(leave, nullptr);
+    EXPECT_EQ(whisper->mId, 7);
+    EXPECT_EQ(leave->mId, 100002);
+    EXPECT_EQ(dynamic_cast<MenuItem*>(menu->GetItem(1)), nullptr) << "a separator row";
+
+    auto* const frame = l.Get<QORFrameComponent>("Frame");
+    EXPECT_NE(frame->GetFrame().GetImage(), nullptr);
+    EXPECT_EQ(frame->GetFrameLeft(), 3);
+    EXPECT_EQ(frame->GetFrameBottom(), 6);
+    EXPECT_EQ(frame->GetWidth(), 108) << "HORZPAD is left + right";
+    EXPECT_EQ(frame->GetHeight(), 103) << "VERTPAD is top + bottom";
+
+    const QORFrame& box = l.Get<QORScrollContainer>("Box")->GetFrame();
+    EXPECT_EQ(box.mLeft, 2);
+    EXPECT_EQ(box.mBottom, 2) << "one width serves all four borders";
+    auto* const tabs = l.Get<QORTabCtrl>("Tabs");
+    EXPECT_EQ(tabs->GetFrame().mTop, 2);
+    EXPECT_EQ(tabs->GetFrame().mRight, 3);
+    EXPECT_TRUE(tabs->IsTransparent());
+    EXPECT_EQ(tabs->GetTabBar()->GetTabCount(), 1);
+}
 
 TEST(ControlConfig, ControlKeyDefectsNameFileAndLine)
 {
-    const DefectCase cases[] = {
+    const LayoutDefect cases[] = {
         {"X : ListArea {\n    LISTFLAGS ToggleSel | Shuffled\n}\n",
          "lobby/main.cfg:3: Unknown list flag: Shuffled"},
         {"X : Button {\n    BUTTONFLAGS Sticky\n}\n",
@@ -246,12 +301,43 @@ TEST(ControlConfig, ControlKeyDefectsNameFileAndLine)
         {"X : PlainAsDialog {\n    ALLOWDRAG no\n}\n",
          "lobby/main.cfg:3: Key not usable for the component of X : PlainAsDialog"},
         {"X : ImageComponent {\n    IMAGE \"a.png\", 1\n}\n", "lobby/main.cfg:3: Missing ','"},
+        {"X : TreeArea {\n    LISTSORTTYPE Sideways\n}\n",
+         "lobby/main.cfg:3: Unknown sort type: Sideways"},
+        {"X : PopupMenu {\n    ADDITEM \"Kick\", KickUser\n}\n",
+         "lobby/main.cfg:3: Invalid control id: KickUser"},
+        {"X : Splitter {\n    SPLITTERPERCENTAGES 50, 150\n}\n",
+         "lobby/main.cfg:3: SPLITTERPERCENTAGES outside 0 to 100: 150"},
+        {"X : Splitter {\n    MINLEFTRIGHT -1, 0\n}\n",
+         "lobby/main.cfg:3: MINLEFTRIGHT outside 0 to 100000: -1"},
+        {"P : Container {\n}\nX : Splitter {\n    MAPCOMPONENT P, \"P\"\n    ADDQUADRANT P, "
+         "Left\n}\n",
+         "lobby/main.cfg:6: ADDQUADRANT needs a block of this splitter"},
+        {"X : Splitter {\n    C : Container {\n    }\n    ADDQUADRANT C, Middle\n}\n",
+         "lobby/main.cfg:5: Unknown quadrant: Middle"},
+        {"X : Splitter {\n    ADDINVISIBLESPLITTER Diagonal\n}\n",
+         "lobby/main.cfg:3: Unknown splitter type: Diagonal"},
+        {"X : Splitter {\n    ADDINVISIBLESPLITTER UpDown, 100000\n}\n",
+         "lobby/main.cfg:3: ADDINVISIBLESPLITTER size outside 0 to 1000: 100000"},
+        {"X : Splitter {\n    L : Label {\n    }\n    REGISTERMAXBUTTON L, Top\n}\n",
+         "lobby/main.cfg:5: REGISTERMAXBUTTON needs a button"},
+        {"X : Splitter {\n    B : Component {\n    }\n    ADDCOMPLEXSPLITTER B, UpDown\n}\n",
+         "lobby/main.cfg:5: ADDCOMPLEXSPLITTER needs a container block of this splitter as the "
+         "bar"},
+        {"X : Splitter {\n    B : Container {\n    }\n    G : Component {\n    }\n"
+         "    ADDCOMPLEXSPLITTER B, UpDown, G\n}\n",
+         "lobby/main.cfg:7: ADDCOMPLEXSPLITTER needs a block of the bar as the grab: G"},
+        {"X : QORScrollContainer {\n    FRAME \"box.png\", 8, 8\n}\n",
+         "lobby/main.cfg:3: FRAME of a plain image needs its border widths"},
+        {"X : QORTabCtrl {\n    FRAME \"tabs.png\", 8, 8, 1, 2, -3, 4\n}\n",
+         "lobby/main.cfg:3: FRAME width outside 0 to 100000: -3"},
+        {"X : QORFrameComponent {\n    BORDERS 1, 1, -1, 1\n}\n",
+         "lobby/main.cfg:3: BORDERS width outside 0 to 100000: -1"},
+        {"X : QORFrameComponent {\n    BORDERS 0x7FFFFFFF, 0, 0x7FFFFFFF, 0\n}\n",
+         "lobby/main.cfg:3: BORDERS width outside 0 to 100000: 2147483647"},
+        {"X : Component {\n    WIDTH HORZPAD\n}\n",
+         "lobby/main.cfg:3: Unknown name in expression: HORZPAD"},
     };
-    for (const DefectCase& c : cases) {
-        Layout l;
-        EXPECT_FALSE(l.Read(std::string("// layout\n") + c.mText)) << c.mText;
-        EXPECT_EQ(l.mTop->GetErrorText(), c.mError) << c.mText;
-    }
+    ExpectLayoutDefects(cases);
 }
 
 } // namespace

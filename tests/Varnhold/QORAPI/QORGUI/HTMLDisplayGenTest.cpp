@@ -1,11 +1,13 @@
 #include "HTMLDisplayGen.h"
 
+#include "AnimationComponent.h"
+#include "Button.h"
 #include "ComponentLineSegment.h"
 #include "ContextWindow.h"
 #include "MSButton.h"
 #include "MSComboBox.h"
-#include "MSInputBox.h"
 #include "HTMLParser.h"
+#include "MSInputBox.h"
 #include "SegmentScene.h"
 #include "TableElement.h"
 
@@ -230,6 +232,64 @@ TEST(HTMLDisplayGen, FormInputsBecomeLiveControlsOfTheirSizes)
     ASSERT_NE(select, nullptr);
     EXPECT_EQ(select->GetHeight(), 22);
     EXPECT_EQ(select->mListArea->mScrollWidth + 20, select->GetWidth());
+}
+
+// Radio and image inputs, an animated image and a program's component tag each become one live
+// component; an image input or IMG whose document attached no picture shows nothing.
+TEST(HTMLDisplayGen, RadiosImageInputsAnimationsAndComponentTagsShowLiveComponents)
+{
+    GenScene scene;
+    HTMLParser parser;
+    parser.ParseFromText(std::wstring(L"<body>a<input type=radio checked><input type=image "
+                                      L"src=go.png><input type=image src=none.png><img "
+                                      L"src=spin.gif><img src=gone.png>b</body>"));
+    const SmartPtr<Image> go(new Image(17, 9));
+    std::vector<SmartPtr<AnimationFrame>> frames;
+    for (const int delay : {100, 100}) {
+        const SmartPtr<RawImage32> frame(new RawImage32(6, 4));
+        frames.emplace_back(new AnimationFrame(frame.get(), delay));
+    }
+    const SmartPtr<Animation> spin(new Animation(frames, -1, -1));
+    HTMLDocument& document = *parser.mDocument;
+    for (const SmartPtr<HTMLTag>& tag : document.mTags) {
+        if (auto* const input = dynamic_cast<HTMLInputTag*>(tag.get());
+            input != nullptr && input->mSrc.GetString() == "go.png")
+            input->mImage = go;
+        if (auto* const image = dynamic_cast<HTMLImageTag*>(tag.get());
+            image != nullptr && image->mSrc.GetString() == "spin.gif")
+            image->mAnimation = spin;
+    }
+    // Before the closing text, as a program inserts its own control.
+    const SmartPtr<Button> own(new Button());
+    auto last = document.GetBodyEnd();
+    --last;
+    document.mTags.insert(last, SmartPtr<HTMLTag>(new HTMLGUIComponentTag(own.get())));
+    const SmartPtr<MultiLineElement> flow(new MultiLineElement());
+    {
+        HTMLDisplayGen gen;
+        gen.Generate(&document, flow.get(), nullptr);
+    }
+    std::vector<Component*> controls;
+    for (const SegmentInfo& info : flow->mSegmentList)
+        Components(info.mSegment.get(), controls);
+    ASSERT_EQ(controls.size(), 4u);
+    auto* const radio = dynamic_cast<MSRadioButton*>(controls[0]);
+    ASSERT_NE(radio, nullptr);
+    EXPECT_EQ(radio->GetWidth(), 15);
+    EXPECT_EQ(radio->GetHeight(), 12);
+    EXPECT_TRUE(radio->IsTransparent());
+    EXPECT_FALSE(radio->HasButtonFlags(kButtonRadio)) << "page radios do not group";
+    auto* const button = dynamic_cast<ImageButton*>(controls[1]);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetImage(0), go.get());
+    EXPECT_EQ(button->GetWidth(), 17);
+    EXPECT_EQ(button->GetHeight(), 9);
+    auto* const player = dynamic_cast<AnimationComponent*>(controls[2]);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->GetAnimation(), spin.get());
+    EXPECT_TRUE(player->IsRunning()) << "an animated image plays at once";
+    EXPECT_EQ(player->GetWidth(), 6);
+    EXPECT_EQ(controls[3], own.get());
 }
 
 } // namespace

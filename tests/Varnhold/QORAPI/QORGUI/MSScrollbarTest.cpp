@@ -1,5 +1,6 @@
 #include "MSScrollbar.h"
 
+#include "Container.h"
 #include "MSArrowButton.h"
 #include "PaintRecorder.h"
 
@@ -36,6 +37,34 @@ TEST(MSScrollbar, ArrowsPointAlongTheBarAndGetAtLeast15Pixels)
     MSScrollbar::ArrowButtonFactory = saved;
     EXPECT_EQ(Where(wide->mUpArrow.get()), "0,0 20x15");
     EXPECT_EQ(wide->GetWidth(), 20);
+}
+
+// Turning a bar horizontal makes its arrows and thumb again; a bar already in a container swaps
+// its parts at once (no vertical part stays a child), one not yet added takes them when added.
+TEST(MSScrollbar, ANewOrientationRemakesTheArrowsAndThumbAddedOrNot)
+{
+    for (const bool addedFirst : {true, false}) {
+        SCOPED_TRACE(addedFirst ? "in a container" : "not yet added");
+        const SmartPtr<Container> parent(new Container());
+        const SmartPtr<MSScrollbar> bar(new MSScrollbar(true));
+        if (addedFirst)
+            parent->AddChild(bar.get());
+        const SmartPtr<Button> oldUp = bar->mUpArrow;
+        bar->SetOrientation(false);
+        if (!addedFirst)
+            parent->AddChild(bar.get());
+        bar->SetSize(120, 15);
+        EXPECT_FALSE(bar->IsVertical());
+        EXPECT_EQ(static_cast<MSArrowButton*>(bar->mUpArrow.get())->GetDirection(), kDirectionLeft);
+        EXPECT_EQ(static_cast<MSArrowButton*>(bar->mDownArrow.get())->GetDirection(),
+                  kDirectionRight);
+        EXPECT_EQ(oldUp->GetParent(), nullptr);
+        EXPECT_EQ(bar->GetChildCount(), 4u);
+        EXPECT_EQ(bar->mThumb->GetParent(), bar.get());
+        EXPECT_EQ(Where(bar->mDownArrow.get()), "105,0 15x15") << "laid out along x";
+        bar->SetOrientation(false);
+        EXPECT_EQ(bar->GetChildCount(), 4u) << "the same orientation changes nothing";
+    }
 }
 
 TEST(MSScrollbar, TheTrackIsFilledOnlyWhenItNeedsPaintingAndNotTransparent)

@@ -93,7 +93,7 @@ TEST(QORLobbyTest, FailedReadShowsTheErrorDialogAndRunsToZero)
     ASSERT_NE(failure, nullptr);
     const std::wstring text = failure->GetText().GetWString();
     EXPECT_EQ(text.rfind(L"Lobby Error\n\n", 0), 0u);
-    EXPECT_NE(text.find(L"Unknown type: Spinner"), std::wstring::npos);
+    EXPECT_NE(text.find(L"Unknown type: Sprocket"), std::wstring::npos);
     // The player presses Ok.
     lobby.Post([failure] { LobbyHarness::Press(failure->GetOkButton()); });
     EXPECT_EQ(LobbyRun(), LobbyExit_Leave);
@@ -404,6 +404,18 @@ TEST(QORLobbyTest, DialogButtonsEndTheDialogWithTheirIds)
               LobbyExit_Update);
     EXPECT_EQ(result, kLobbyCancel);
     EXPECT_FALSE(box->IsRunning());
+}
+
+// The lobby's dialogs are toolkit dialogs configured by the dialog keys of their layout blocks.
+TEST(QORLobbyTest, TheLayoutsDialogKeysReachTheLobbysDialogs)
+{
+    LobbyHarness lobby;
+    ASSERT_TRUE(lobby.Open());
+    OkCancelDialog* const box = LobbyGetDialogLogic()->GetOkCancelDialog();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->mEndOnEscape);
+    EXPECT_EQ(box->mEscapeResult, kLobbyCancel);
+    EXPECT_FALSE(box->mAllowDrag);
 }
 
 TEST(QORLobbyTest, NetworkAdapterChoiceAppliesTheSelectedAddress)

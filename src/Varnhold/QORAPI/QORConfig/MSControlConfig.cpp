@@ -1,0 +1,387 @@
+#include "MSControlConfig.h"
+
+#include "Label.h"
+#include "MSButton.h"
+#include "MSComboBox.h"
+#include "MSFrame.h"
+#include "MSInputBox.h"
+#include "MSScrollbar.h"
+#include "MSSpinner.h"
+#include "MSTabCtrl.h"
+#include "PopupMenu.h"
+#include "TextArea.h"
+#include "WindowManager.h"
+
+#include <cstdint>
+#include <string>
+
+namespace QORAPI {
+
+namespace {
+
+ComponentConfig* MakePlainConfig()
+{
+    return new ComponentConfig();
+}
+
+Component* MakeFrame3D()
+{
+    return new MS3DFrame(MS3DFrame::kBevel, true);
+}
+
+// The height the plain look's separators have in layouts.
+Component* MakeSeperator()
+{
+    return new MSSeperator(6);
+}
+
+Component* MakeScrollbar()
+{
+    return new MSScrollbar(true);
+}
+
+const char* const kMSButtonKeys[] = {"TEXT",
+                                     "FONT",
+                                     "TEXTCOLOR",
+                                     "VERTALIGN",
+                                     "HORZALIGN",
+                                     "TRANSPARENT",
+                                     "ADJUSTHEIGHTTOFITTEXT",
+                                     "WRAP",
+                                     "INCREMENTHORZTEXTPAD",
+                                     "INCREMENTVERTEXTPAD"};
+const char* const kMSTabButtonKeys[] = {"LOWERAMOUNT"};
+const char* const kFrame3DKeys[] = {"FRAMETYPE", "UP"};
+// Indexed by MS3DFrame::FrameType less one.
+const char* const kFrameTypeNames[] = {"Bevel", "Thin", "Field"};
+const char* const kScrollbarKeys[] = {"VERTICAL", "RESIZETHUMB", "MINTHUMBSIZE"};
+const char* const kMSScrollbarKeys[] = {"TRANSPARENT"};
+const char* const kMSTabKeys[] = {"TRANSPARENT", "ADDSTANDARDTAB"};
+const char* const kSpinnerKeys[] = {"RANGE", "VALUE", "WRAPAROUND", "NOTYPE"};
+
+} // namespace
+
+// Captioned buttons and the label.
+
+MSButtonBaseConfig::MSButtonBaseConfig()
+{
+    mTypeName = "MSButton";
+}
+
+ComponentConfig* MSButtonBaseConfig::CfgFactory()
+{
+    return new MSButtonBaseConfig();
+}
+
+bool MSButtonBaseConfig::Virtual24(const std::string& key)
+{
+    const int k = ConfigKeyIndex(key, kMSButtonKeys);
+    if (k < 0) {
+        return ButtonConfig::Virtual24(key);
+    }
+    MSButtonBase* const b = GetComponentAs<MSButtonBase>();
+    // Pads are bytes: an increment that would leave 0 to 255 fails the read.
+    const auto checkPad = [&](const int pad, const int amount) {
+        const int64_t sum = static_cast<int64_t>(pad) + amount;
+        if (sum < 0 || sum > 255) {
+            Fail(key + " leaves a pad outside 0 to 255: " + std::to_string(sum));
+        }
+    };
+    switch (k) {
+    case 0: b->SetText(GUIString(ReadString()), true); break;
+    case 1: {
+        // A font of the layout on the default window; without one the caption keeps its own.
+        const SmartPtr<Font> font = WindowManager::GetDefaultFont(ReadFont());
+        if (font) {
+            b->SetFont(font.get());
+        }
+        break;
+    }
+    case 2: b->SetTextColor(static_cast<int>(ReadColor())); break;
+    case 3:
+    case 4: {
+        if (k == 4) {
+            b->SetHorzAlign(
+                static_cast<uint8_t>(ReadNamed<HorzAlign>(HorzAlignFromName, "Unknown alignment")));
+        } else {
+            b->SetVertAlign(
+                static_cast<uint8_t>(ReadNamed<VertAlign>(VertAlignFromName, "Unknown alignment")));
+        }
+        break;
+    }
+    case 5: b->SetTransparent(ReadBool()); break;
+    case 6: b->SetAdjustHeightToFitText(ReadBool()); break;
+    case 7: b->SetWrap(ReadBool()); break;
+    case 8: {
+        int v[2] = {0, 0};
+        ReadInts(v, 2);
+        checkPad(b->mLeftPad, v[0]);
+        checkPad(b->mRightPad, v[1]);
+        b->IncrementHorzTextPad(v[0], v[1]);
+        break;
+    }
+    default: {
+        const int amount = ReadInt();
+        checkPad(b->mTopPad, amount);
+        checkPad(b->mBottomPad, amount);
+        b->IncrementVertTextPad(amount);
+        break;
+    }
+    }
+    EndOfString();
+    return true;
+}
+
+void MSButtonBaseConfig::GetLayoutKeys(KeyList& keys) const
+{
+    AppendConfigKeys(keys, kMSButtonKeys, "MSButtonBase");
+    ButtonConfig::GetLayoutKeys(keys);
+}
+
+MSTabButtonConfig::MSTabButtonConfig()
+{
+    mTypeName = "MSTabButton";
+}
+
+ComponentConfig* MSTabButtonConfig::CfgFactory()
+{
+    return new MSTabButtonConfig();
+}
+
+bool MSTabButtonConfig::Virtual24(const std::string& key)
+{
+    if (ConfigKeyIndex(key, kMSTabButtonKeys) < 0) {
+        return MSButtonBaseConfig::Virtual24(key);
+    }
+    MSTabButton* const b = GetComponentAs<MSTabButton>();
+    const int amount = ReadInt();
+    EndOfString();
+    if (amount < 0 || amount > 255) {
+        Fail("LOWERAMOUNT outside 0 to 255: " + std::to_string(amount));
+    }
+    b->SetLowerAmount(amount);
+    return true;
+}
+
+void MSTabButtonConfig::GetLayoutKeys(KeyList& keys) const
+{
+    AppendConfigKeys(keys, kMSTabButtonKeys, "MSTabButton");
+    MSButtonBaseConfig::GetLayoutKeys(keys);
+}
+
+// Frames.
+
+MS3DFrameConfig::MS3DFrameConfig()
+{
+    mTypeName = "MS3DFrame";
+}
+
+ComponentConfig* MS3DFrameConfig::CfgFactory()
+{
+    return new MS3DFrameConfig();
+}
+
+bool MS3DFrameConfig::Virtual24(const std::string& key)
+{
+    const int k = ConfigKeyIndex(key, kFrame3DKeys);
+    if (k < 0) {
+        return ComponentConfig::Virtual24(key);
+    }
+    MS3DFrame* const f = GetComponentAs<MS3DFrame>();
+    if (k == 0) {
+        const int type = ReadWord(kFrameTypeNames, 3, "Unknown frame type");
+        EndOfString();
+        f->SetFrameType(type + 1);
+    } else {
+        const bool up = ReadBool();
+        EndOfString();
+        f->SetUp(up);
+    }
+    return true;
+}
+
+void MS3DFrameConfig::GetLayoutKeys(KeyList& keys) const
+{
+    AppendConfigKeys(keys, kFrame3DKeys, "MS3DFrame");
+    ComponentConfig::GetLayoutKeys(keys);
+}
+
+// Scroll bars.
+
+bool ScrollbarConfig::Virtual24(const std::string& key)
+{
+    const int k = ConfigKeyIndex(key, kScrollbarKeys);
+    if (k < 0) {
+        return ContainerConfig::Virtual24(key);
+    }
+    Scrollbar* const bar = GetComponentAs<Scrollbar>();
+    if (k == 2) {
+        const int size = ReadInt();
+        EndOfString();
+        if (size < 0 || size > 255) {
+            Fail("MINTHUMBSIZE outside 0 to 255: " + std::to_string(size));
+        }
+        bar->SetMinThumbSize(size);
+        return true;
+    }
+    const bool on = ReadBool();
+    EndOfString();
+    if (k == 1) {
+        bar->SetResizeThumb(on);
+    } else if (auto* const plain = dynamic_cast<MSScrollbar*>(bar)) {
+        plain->SetOrientation(on);
+    } else {
+        bar->SetVertical(on);
+    }
+    return true;
+}
+
+void ScrollbarConfig::GetLayoutKeys(KeyList& keys) const
+{
+    AppendConfigKeys(keys, kScrollbarKeys, "Scrollbar");
+    ContainerConfig::GetLayoutKeys(keys);
+}
+
+MSScrollbarConfig::MSScrollbarConfig()
+{
+    mTypeName = "MSScrollbar";
+}
+
+ComponentConfig* MSScrollbarConfig::CfgFactory()
+{
+    return new MSScrollbarConfig();
+}
+
+bool MSScrollbarConfig::Virtual24(const std::string& key)
+{
+    if (ConfigKeyIndex(key, kMSScrollbarKeys) < 0) {
+        return ScrollbarConfig::Virtual24(key);
+    }
+    MSScrollbar* const bar = GetComponentAs<MSScrollbar>();
+    const bool on = ReadBool();
+    EndOfString();
+    bar->SetTransparent(on);
+    return true;
+}
+
+void MSScrollbarConfig::GetLayoutKeys(KeyList& keys) const
+{
+    AppendConfigKeys(keys, kMSScrollbarKeys, "MSScrollbar");
+    ScrollbarConfig::GetLayoutKeys(keys);
+}
+
+// The tab control and the spinner.
+
+MSTabCtrlConfig::MSTabCtrlConfig()
+{
+    mTypeName = "MSTabCtrl";
+}
+
+ComponentConfig* MSTabCtrlConfig::CfgFactory()
+{
+    return new MSTabCtrlConfig();
+}
+
+bool MSTabCtrlConfig::Virtual24(const std::string& key)
+{
+    const int k = ConfigKeyIndex(key, kMSTabKeys);
+    if (k < 0) {
+        return TabCtrlConfig::Virtual24(key);
+    }
+    MSTabCtrl* const t = GetComponentAs<MSTabCtrl>();
+    if (k == 0) {
+        const bool on = ReadBool();
+        EndOfString();
+        t->SetTransparent(on);
+        return true;
+    }
+    const std::string text = ReadString();
+    EnsureComma();
+    auto* const page = dynamic_cast<Container*>(ReadComponent());
+    if (page == nullptr) {
+        Fail("ADDSTANDARDTAB needs a container as the page");
+    }
+    EndOfString();
+    t->AddStandardTab(GUIString(text), page);
+    return true;
+}
+
+void MSTabCtrlConfig::GetLayoutKeys(KeyList& keys) const
+{
+    AppendConfigKeys(keys, kMSTabKeys, "MSTabCtrl");
+    TabCtrlConfig::GetLayoutKeys(keys);
+}
+
+SpinnerConfig::SpinnerConfig()
+{
+    mTypeName = "Spinner";
+}
+
+ComponentConfig* SpinnerConfig::CfgFactory()
+{
+    return new SpinnerConfig();
+}
+
+bool SpinnerConfig::Virtual24(const std::string& key)
+{
+    const int k = ConfigKeyIndex(key, kSpinnerKeys);
+    if (k < 0) {
+        return ContainerConfig::Virtual24(key);
+    }
+    Spinner* const s = GetComponentAs<Spinner>();
+    if (k == 0) {
+        int v[2] = {0, 0};
+        ReadInts(v, 2);
+        EndOfString();
+        if (v[0] > v[1]) {
+            Fail("RANGE with its minimum above its maximum: " + std::to_string(v[0]) + ", " +
+                 std::to_string(v[1]));
+        }
+        s->SetRange(v[0], v[1], false);
+        return true;
+    }
+    if (k == 1) {
+        const int value = ReadInt();
+        EndOfString();
+        s->SetValue(value, false);
+        return true;
+    }
+    const bool on = ReadBool();
+    EndOfString();
+    if (k == 2) {
+        s->SetWrapAround(on);
+    } else {
+        s->SetNoType(on);
+    }
+    return true;
+}
+
+void SpinnerConfig::GetLayoutKeys(KeyList& keys) const
+{
+    AppendConfigKeys(keys, kSpinnerKeys, "Spinner");
+    ContainerConfig::GetLayoutKeys(keys);
+}
+
+void RegisterMSControlConfigs()
+{
+    static const ControlType kRows[] = {
+        {"MSButton", MSButtonBaseConfig::CfgFactory, MakeControl<MSButton>},
+        {"MSCheckbox", MSButtonBaseConfig::CfgFactory, MakeControl<MSCheckbox>},
+        {"MSRadioButton", MSButtonBaseConfig::CfgFactory, MakeControl<MSRadioButton>},
+        {"MSLabel", MSButtonBaseConfig::CfgFactory, MakeControl<MSLabel>},
+        {"MSHeaderButton", MSButtonBaseConfig::CfgFactory, MakeControl<MSHeaderButton>},
+        {"MSTabButton", MSTabButtonConfig::CfgFactory, MakeControl<MSTabButton>},
+        {"MSInputBox", InputBoxConfig::CfgFactory, MakeControl<MSInputBox>},
+        {"MSComboBox", ComboBoxConfig::CfgFactory, MakeControl<MSComboBox>},
+        {"MS3DFrame", MS3DFrameConfig::CfgFactory, MakeFrame3D},
+        {"MSEtchedFrame", MakePlainConfig, MakeControl<MSEtchedFrame>},
+        {"MSDlgBack", MakePlainConfig, MakeControl<MSDlgBack>},
+        {"MSSeperator", MakePlainConfig, MakeSeperator},
+        {"MSScrollbar", MSScrollbarConfig::CfgFactory, MakeScrollbar},
+        {"MSTabCtrl", MSTabCtrlConfig::CfgFactory, MakeControl<MSTabCtrl>},
+        {"Spinner", SpinnerConfig::CfgFactory, MakeControl<MSSpinner>},
+    };
+    RegisterControlTypes(kRows);
+}
+
+} // namespace QORAPI

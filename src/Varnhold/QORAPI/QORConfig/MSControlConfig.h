@@ -1,0 +1,87 @@
+// The configurations of the plain look's controls: the captioned buttons and label, the tab
+// button, 3D frames, scroll bars, the tab control and the spinner. Each reads its own keys, then
+// passes the rest to its base.
+#pragma once
+
+#include <string>
+
+#include "ControlConfig.h"
+
+namespace QORAPI {
+
+// MSButton, MSCheckbox, MSRadioButton, MSLabel, MSHeaderButton: TEXT, FONT, TEXTCOLOR,
+// VERTALIGN, HORZALIGN, TRANSPARENT, ADJUSTHEIGHTTOFITTEXT, WRAP, INCREMENTHORZTEXTPAD left,
+// right, INCREMENTVERTEXTPAD amount; then the button keys.
+class MSButtonBaseConfig : public ButtonConfig
+{
+public:
+    MSButtonBaseConfig();
+    bool Virtual24(const std::string& key) override;
+    void GetLayoutKeys(KeyList& keys) const override;
+    static ComponentConfig* CfgFactory();
+};
+
+// MSTabButton: LOWERAMOUNT.
+class MSTabButtonConfig : public MSButtonBaseConfig
+{
+public:
+    MSTabButtonConfig();
+    bool Virtual24(const std::string& key) override;
+    void GetLayoutKeys(KeyList& keys) const override;
+    static ComponentConfig* CfgFactory();
+};
+
+// MS3DFrame: FRAMETYPE Bevel, Thin or Field; UP. A layout-made frame is a raised bevel.
+class MS3DFrameConfig : public ComponentConfig
+{
+public:
+    MS3DFrameConfig();
+    bool Virtual24(const std::string& key) override;
+    void GetLayoutKeys(KeyList& keys) const override;
+    static ComponentConfig* CfgFactory();
+};
+
+// Scroll bars: VERTICAL (the orientation; a plain-look bar makes its arrows and thumb again for
+// the new axis), RESIZETHUMB, MINTHUMBSIZE (0 to 255).
+class ScrollbarConfig : public ContainerConfig
+{
+public:
+    bool Virtual24(const std::string& key) override;
+    void GetLayoutKeys(KeyList& keys) const override;
+};
+
+// MSScrollbar: TRANSPARENT. A layout-made bar is vertical until VERTICAL says otherwise.
+class MSScrollbarConfig : public ScrollbarConfig
+{
+public:
+    MSScrollbarConfig();
+    bool Virtual24(const std::string& key) override;
+    void GetLayoutKeys(KeyList& keys) const override;
+    static ComponentConfig* CfgFactory();
+};
+
+// MSTabCtrl: TRANSPARENT, ADDSTANDARDTAB "text", page; then the tab keys.
+class MSTabCtrlConfig : public TabCtrlConfig
+{
+public:
+    MSTabCtrlConfig();
+    bool Virtual24(const std::string& key) override;
+    void GetLayoutKeys(KeyList& keys) const override;
+    static ComponentConfig* CfgFactory();
+};
+
+// Spinner (the plain look's, with its input box and arrows): RANGE min, max; VALUE; WRAPAROUND;
+// NOTYPE.
+class SpinnerConfig : public ContainerConfig
+{
+public:
+    SpinnerConfig();
+    bool Virtual24(const std::string& key) override;
+    void GetLayoutKeys(KeyList& keys) const override;
+    static ComponentConfig* CfgFactory();
+};
+
+// Registers the plain look's type names; RegisterControlConfigs calls it.
+void RegisterMSControlConfigs();
+
+} // namespace QORAPI

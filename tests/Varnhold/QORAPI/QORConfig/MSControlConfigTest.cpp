@@ -1,0 +1,150 @@
+#include "MSControlConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ControlLayout.h"
+#include "MSArrowButton.h"
+#include "MSButton.h"
+#include "MSFrame.h"
+#include "MSInputBox.h"
+#include "MSScrollbar.h"
+#include "MSSpinner.h"
+#include "MSTabCtrl.h"
+#include "PopupMenu.h"
+
+using namespace QORAPI;
+
+namespace {
+
+TEST(MSControlConfig, PlainLookControlsTakeCaptionsPadsFramesOrientationAndRange)
+{
+    ControlLayout l;
+    ASSERT_TRUE(l.Read("Panel : Container {\n"
+                       "    SIZE 400, 300\n"
+                       "    Join : MSButton {\n"
+                       "        SIZE 80, 24\n"
+                       "        TEXT \"Join\"\n"
+                       "        HORZALIGN Left\n"
+                       "        VERTALIGN Bottom\n"
+                       "        INCREMENTHORZTEXTPAD 3, 5\n"
+                       "        INCREMENTVERTEXTPAD 1\n"
+                       "        TRANSPARENT true\n"
+                       "        BUTTONFLAGS WantDefault\n"
+                       "    }\n"
+                       "    Caption : MSLabel {\n"
+                       "        TEXT \"Players:\"\n"
+                       "    }\n"
+                       "    Ready : MSCheckbox {\n"
+                       "        TEXT \"Ready\"\n"
+                       "        CHECKED yes\n"
+                       "    }\n"
+                       "    Tab : MSTabButton {\n"
+                       "        TEXT \"General\"\n"
+                       "        LOWERAMOUNT 5\n"
+                       "    }\n"
+                       "    Bevel : MS3DFrame {\n"
+                       "        FRAMETYPE Field\n"
+                       "        UP false\n"
+                       "    }\n"
+                       "    Across : MSScrollbar {\n"
+                       "        SIZE 200, 16\n"
+                       "        VERTICAL false\n"
+                       "        MINTHUMBSIZE 20\n"
+                       "    }\n"
+                       "    Pages : MSTabCtrl {\n"
+                       "        SIZE 300, 100\n"
+                       "        General : Container {\n"
+                       "        }\n"
+                       "        ADDSTANDARDTAB \"General\", General\n"
+                       "        TRANSPARENT yes\n"
+                       "    }\n"
+                       "    Count : Spinner {\n"
+                       "        SIZE 60, 22\n"
+                       "        RANGE -5, 50\n"
+                       "        VALUE 12\n"
+                       "        WRAPAROUND on\n"
+                       "    }\n"
+                       "    Line : MSSeperator {\n"
+                       "    }\n"
+                       "    Name : MSInputBox {\n"
+                       "        TEXT \"guest\"\n"
+                       "    }\n"
+                       "}\n"));
+    auto* const join = l.Get<MSButton>("Panel.Join");
+    const SmartPtr<MSButton> plain(new MSButton());
+    EXPECT_EQ(join->GetText().GetString(), "Join");
+    EXPECT_EQ(join->mHorzAlign, 0);
+    EXPECT_EQ(join->mVertAlign, 2);
+    EXPECT_EQ(join->mLeftPad, plain->mLeftPad + 3);
+    EXPECT_EQ(join->mRightPad, plain->mRightPad + 5);
+    EXPECT_EQ(join->mTopPad, plain->mTopPad + 1);
+    EXPECT_EQ(join->mBottomPad, plain->mBottomPad + 1);
+    EXPECT_TRUE(join->IsTransparent());
+    EXPECT_TRUE(join->HasButtonFlags(kButtonWantDefault)) << "the button keys still apply";
+    EXPECT_EQ(l.Get<MSLabel>("Panel.Caption")->GetText().GetString(), "Players:");
+    EXPECT_TRUE(l.Get<MSCheckbox>("Panel.Ready")->HasButtonFlags(kButtonChecked));
+    EXPECT_EQ(l.Get<MSTabButton>("Panel.Tab")->mLowerAmount, 5);
+    auto* const bevel = l.Get<MS3DFrame>("Panel.Bevel");
+    EXPECT_EQ(bevel->GetFrameType(), MS3DFrame::kField);
+    EXPECT_FALSE(bevel->IsUp());
+
+    // The bar made vertical and turned horizontal by its key has horizontal parts only.
+    auto* const across = l.Get<MSScrollbar>("Panel.Across");
+    EXPECT_FALSE(across->IsVertical());
+    auto* const left = dynamic_cast<MSArrowButton*>(across->mUpArrow.get());
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->GetDirection(), kDirectionLeft);
+    EXPECT_EQ(left->GetParent(), across);
+    EXPECT_EQ(across->GetChildCount(), 4u) << "the vertical parts left the bar";
+    EXPECT_EQ(across->mDownArrow->GetX(), 200 - across->mDownArrow->GetWidth())
+        << "laid out along x";
+    EXPECT_EQ(across->mMinThumbSize, 20);
+
+    auto* const pages = l.Get<MSTabCtrl>("Panel.Pages");
+    EXPECT_EQ(pages->GetTabBar()->GetTabCount(), 1);
+
+    auto* const count = l.Get<MSSpinner>("Panel.Count");
+    EXPECT_EQ(count->GetMin(), -5);
+    EXPECT_EQ(count->GetMax(), 50);
+    EXPECT_EQ(count->GetValue(), 12);
+    EXPECT_TRUE(count->mWrapAround);
+    ASSERT_NE(dynamic_cast<MSInputBox*>(count->mSpinInput.get()), nullptr);
+    EXPECT_EQ(count->mSpinInput->GetText().GetString(), "12");
+    EXPECT_EQ(count->mSpinInput->GetWidth(), 60 - MSSpinner::kArrowWidth);
+    EXPECT_EQ(count->mUpButton->GetX(), 60 - MSSpinner::kArrowWidth);
+    EXPECT_EQ(count->mDownButton->GetY(), 11);
+    EXPECT_EQ(count->mUpButton->GetParent(), count);
+
+    EXPECT_EQ(l.Get<MSSeperator>("Panel.Line")->GetHeight(), 6);
+    EXPECT_EQ(l.Get<MSInputBox>("Panel.Name")->GetText().GetString(), "guest");
+}
+
+TEST(MSControlConfig, PlainLookKeyDefectsNameFileAndLine)
+{
+    const LayoutDefect cases[] = {
+        {"X : MS3DFrame {\n    FRAMETYPE Groove\n}\n",
+         "lobby/main.cfg:3: Unknown frame type: Groove"},
+        {"X : MSButton {\n    VERTALIGN Middle\n}\n",
+         "lobby/main.cfg:3: Unknown alignment: Middle"},
+        {"X : MSButton {\n    INCREMENTHORZTEXTPAD 0, 300\n}\n",
+         "lobby/main.cfg:3: INCREMENTHORZTEXTPAD leaves a pad outside 0 to 255: 308"},
+        {"X : MSLabel {\n    INCREMENTVERTEXTPAD -100\n}\n",
+         "lobby/main.cfg:3: INCREMENTVERTEXTPAD leaves a pad outside 0 to 255: -100"},
+        {"X : MSTabButton {\n    LOWERAMOUNT -1\n}\n",
+         "lobby/main.cfg:3: LOWERAMOUNT outside 0 to 255: -1"},
+        {"X : MSScrollbar {\n    MINTHUMBSIZE 300\n}\n",
+         "lobby/main.cfg:3: MINTHUMBSIZE outside 0 to 255: 300"},
+        {"X : MSTabCtrl {\n    B : Button {\n    }\n    ADDSTANDARDTAB \"B\", B\n}\n",
+         "lobby/main.cfg:5: ADDSTANDARDTAB needs a container as the page"},
+        {"X : Spinner {\n    RANGE 10, 1\n}\n",
+         "lobby/main.cfg:3: RANGE with its minimum above its maximum: 10, 1"},
+        // A key of a sibling look is unknown here.
+        {"X : MSButton {\n    LOWERAMOUNT 2\n}\n",
+         "lobby/main.cfg:3: Unknown key: LOWERAMOUNT (in X : MSButton)"},
+    };
+    ExpectLayoutDefects(cases);
+}
+
+} // namespace
