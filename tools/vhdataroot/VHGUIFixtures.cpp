@@ -466,6 +466,7 @@ std::vector<Fixture> Make()
     add("tga24-rle-huge.tga",
         Append(TGAHeader(10, 0, 0, 0, 32767, 32767, 24, 0x20), Bytes{0xFF, 1, 2, 3}));
     AddPngJpeg(all);
+    AddGIFFixtures(all);
     AddHtmlPages(all);
     return all;
 }

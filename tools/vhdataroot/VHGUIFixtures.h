@@ -1,4 +1,4 @@
-// The lobby toolkit's picture fixtures: small BMP, QRI, TGA, PNG and JPEG files of every form the
+// The lobby toolkit's picture fixtures: small BMP, QRI, TGA, PNG, JPEG and GIF files of every form the
 // decoders read, and damaged or hostile ones (short data, sizes past the limits, a header declaring far
 // more than the file holds). Test and fuzz-seed data only.
 #pragma once
@@ -39,6 +39,13 @@ constexpr int kButtonStates = 10;
 // 0xFFRRGGBB of the nine-part picture at (x, y), and of state cell i of the button sheet.
 uint32_t NinePartPixel(int x, int y);
 uint32_t ButtonStatePixel(int state);
+
+// The GIF fixtures (part of the decoder list). "gif-full-table.gif" is kGifNoiseSide square, the
+// index at (x, y) GifNoiseIndex and each index's colour GifNoiseColor.
+void AddGIFFixtures(std::vector<Fixture>& all);
+constexpr int kGifNoiseSide = 128;
+uint8_t GifNoiseIndex(int x, int y);
+uint32_t GifNoiseColor(int index);
 
 // vhdataroot --gui-fixtures <folder>: writes every fixture into the folder.
 bool WriteGUIFixtures(const std::string& folder, std::string& error);
