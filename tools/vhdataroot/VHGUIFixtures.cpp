@@ -467,6 +467,7 @@ std::vector<Fixture> Make()
         Append(TGAHeader(10, 0, 0, 0, 32767, 32767, 24, 0x20), Bytes{0xFF, 1, 2, 3}));
     AddPngJpeg(all);
     AddGIFFixtures(all);
+    AddCollectionFixtures(all);
     AddHtmlPages(all);
     return all;
 }

@@ -47,6 +47,25 @@ constexpr int kGifNoiseSide = 128;
 uint8_t GifNoiseIndex(int x, int y);
 uint32_t GifNoiseColor(int index);
 
+// Resource collection files: an entry of the table (type as the format codes it: 0 image, 1
+// string, 2 binary, 3 colour, 4 font) with its data block; an offset of 0 or more is written in
+// place of the block's own.
+struct CollectionEntry
+{
+    int32_t mId;
+    uint16_t mType;
+    std::string mName;
+    std::string mText;
+    std::vector<uint8_t> mData;
+    int64_t mOffset = -1;
+};
+std::vector<uint8_t> CollectionBytes(const std::vector<CollectionEntry>& entries, bool magic);
+// Eight entries of every type: a string with a tab, binaries of 5 and 0 bytes, the colour "F80",
+// a BMP picture, a font, an image without data and a GIF picture (ids 1 to 8).
+std::vector<CollectionEntry> SampleCollection();
+// "collection.res" and its older form without magic "collection-old.res" of the sample.
+void AddCollectionFixtures(std::vector<Fixture>& all);
+
 // vhdataroot --gui-fixtures <folder>: writes every fixture into the folder.
 bool WriteGUIFixtures(const std::string& folder, std::string& error);
 

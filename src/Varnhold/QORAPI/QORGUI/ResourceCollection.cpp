@@ -220,7 +220,8 @@ bool ResourceCollection::ReadEntryData(const ResourceEntry& entry, std::vector<u
                 return false;
             return ReadRemainingBytes(source, bytes, size);
         }
-        if (!mReader.IsOpen())
+        // Never more than the file holds, whatever the entry claims.
+        if (!mReader.IsOpen() || static_cast<uint64_t>(entry.mDataOffset) + size > mReader.length())
             return false;
         mReader.SetPos(static_cast<uint64_t>(entry.mDataOffset));
         bytes.resize(size);

@@ -19,6 +19,7 @@ public:
 
     // Always true: a file that does not exist yet opens as an empty collection under its name.
     bool Open(const GUIString& fileName) override;
+    using ResourceCollection::Open;
     // Deletes the file first (read-only ones too).
     bool OpenNew(const GUIString& fileName);
     void Close() override;
