@@ -197,6 +197,19 @@ uint32_t GifNoiseColor(const int index)
            static_cast<uint32_t>(index * 7 & 0xFF);
 }
 
+std::vector<uint8_t> GifOfIndexes(const int width, const int height,
+                                  const std::vector<uint8_t>& indexes,
+                                  const std::vector<uint32_t>& colors)
+{
+    Bytes b = Header("GIF89a", static_cast<uint16_t>(width), static_cast<uint16_t>(height), colors);
+    const int bits = TableBits(colors) + 1;
+    Image(b,
+          Descriptor{0, 0, static_cast<uint16_t>(width), static_cast<uint16_t>(height), false, {}},
+          indexes, bits < 2 ? 2 : bits);
+    b.push_back(0x3B);
+    return b;
+}
+
 void AddGIFFixtures(std::vector<Fixture>& all)
 {
     const auto add = [&all](const char* name, Bytes bytes) {
@@ -212,6 +225,13 @@ void AddGIFFixtures(std::vector<Fixture>& all)
         for (char& c : name)
             c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
         add((name + (signature[0] == 'g' ? "-lower" : "") + ".gif").c_str(), b);
+    }
+    {
+        // A minimum code size of 11: literals beyond a byte, which no picture can have.
+        Bytes b = Header("GIF89a", 2, 2, kFour);
+        ImageHead(b, Descriptor{0, 0, 2, 2, false, {}});
+        b.insert(b.end(), {11, 3, 0xFF, 0x07, 0x08, 0, 0x3B});
+        add("gif-code-size-11.gif", b);
     }
     {
         // Decoded rows 0 to 7 of a 1 x 8 interlaced picture carry the indexes 0 to 7.

@@ -46,6 +46,10 @@ void AddGIFFixtures(std::vector<Fixture>& all);
 constexpr int kGifNoiseSide = 128;
 uint8_t GifNoiseIndex(int x, int y);
 uint32_t GifNoiseColor(int index);
+// A single-image 89a stream of width x height indexes over the colour table (2 to 256 entries,
+// a power of two), coded by the fixtures' LZW writer.
+std::vector<uint8_t> GifOfIndexes(int width, int height, const std::vector<uint8_t>& indexes,
+                                  const std::vector<uint32_t>& colors);
 
 // Resource collection files: an entry of the table (type as the format codes it: 0 image, 1
 // string, 2 binary, 3 colour, 4 font) with its data block; an offset of 0 or more is written in

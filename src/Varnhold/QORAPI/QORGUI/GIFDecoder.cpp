@@ -15,6 +15,7 @@ constexpr uint8_t kApplicationLabel = 0xFF;
 constexpr uint8_t kGraphicControlLabel = 0xF9;
 constexpr int kTableSize = 4096;
 constexpr int kMaxCodeBits = 12;
+constexpr int kMaxMinimumCodeSize = 8;
 
 // The data sub-blocks of one image as a stream of bytes: a block size of 0 ends them. Each block
 // is read whole, so a decode costs one reader call per block.
@@ -213,8 +214,8 @@ void GIFDecoder::DecodeCodes(const int minimumCodeSize, const int firstBlockSize
                              std::vector<uint8_t>& pixels)
 {
     SubBlocks in(*mReader, firstBlockSize);
-    // A code size the format cannot have leaves the image as it is.
-    if (minimumCodeSize < 1 || minimumCodeSize > kMaxCodeBits - 1) {
+    // A code size the format cannot have (its literals are bytes) leaves the image as it is.
+    if (minimumCodeSize < 1 || minimumCodeSize > kMaxMinimumCodeSize) {
         in.SkipToTerminator();
         return;
     }
@@ -270,7 +271,7 @@ void GIFDecoder::DecodeCodes(const int minimumCodeSize, const int firstBlockSize
             break;
         // Written backwards from the string's last pixel along the prefix links.
         size_t at = count + s.mLength;
-        for (int e = code; e >= 0; e = mTable[e].mPrefix)
+        for (int e = code; e >= 0 && at > count; e = mTable[e].mPrefix)
             pixels[--at] = mTable[e].mLast;
         count += s.mLength;
         if (previous >= 0 && nextFree < kTableSize) {

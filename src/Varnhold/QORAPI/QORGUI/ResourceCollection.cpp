@@ -48,6 +48,8 @@ SmartPtr<Font> DefaultFont()
 
 ResourceEntry::~ResourceEntry() = default;
 
+ResourceCollection::ResourceCollection() = default;
+
 ResourceCollection::~ResourceCollection() = default;
 
 bool ResourceCollection::Open(const GUIString& fileName)

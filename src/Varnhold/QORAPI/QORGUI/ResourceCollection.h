@@ -77,7 +77,7 @@ public:
     using IdIndex = std::map<int32_t, SmartPtr<ResourceEntry>>;
     using NameIndex = std::map<GUIString, SmartPtr<ResourceEntry>, NameLess>;
 
-    ResourceCollection() = default;
+    ResourceCollection();
     ResourceCollection(const ResourceCollection&) = delete;
     ResourceCollection& operator=(const ResourceCollection&) = delete;
     virtual ~ResourceCollection();

@@ -70,6 +70,8 @@ bool WriteTextFile(const std::string& path, const std::string& text)
 
 } // namespace
 
+ResourceCollectionWriter::ResourceCollectionWriter() = default;
+
 ResourceCollectionWriter::~ResourceCollectionWriter() = default;
 
 bool ResourceCollectionWriter::Open(const GUIString& fileName)

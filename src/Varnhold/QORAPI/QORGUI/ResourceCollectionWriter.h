@@ -14,7 +14,7 @@ namespace QORAPI {
 class ResourceCollectionWriter : public ResourceCollection
 {
 public:
-    ResourceCollectionWriter() = default;
+    ResourceCollectionWriter();
     ~ResourceCollectionWriter() override;
 
     // Always true: a file that does not exist yet opens as an empty collection under its name.

@@ -30,6 +30,8 @@ const DecoderCase kCases[] = {
     {"gif-huge-screen.gif", {}},
     // The data ends at the next free code right after a clear code: what came before stays.
     {"gif-clear-then-free.gif", {kRed, 0, 0, 0}, 2, 0},
+    // Codes of more than a byte's literals: the picture is kept without its data.
+    {"gif-code-size-11.gif", {0, 0, 0, 0}, 2, 0},
 };
 
 class GIFRaw : public testing::TestWithParam<DecoderCase>
