@@ -48,7 +48,9 @@ private:
     int mBits = 0;
 };
 
-Bytes Lzw(const Bytes& indexes, const int minimumCodeSize)
+// With clearWhenFull a clear code starts a new table where it would reach code 4095, as common
+// encoders do; without, coding goes on at 12 bits with the full table.
+Bytes Lzw(const Bytes& indexes, const int minimumCodeSize, const bool clearWhenFull = false)
 {
     const int clear = 1 << minimumCodeSize;
     int next = clear + 2;
@@ -71,7 +73,12 @@ Bytes Lzw(const Bytes& indexes, const int minimumCodeSize)
             continue;
         }
         emit(prefix);
-        if (next < 4096) {
+        if (clearWhenFull && next >= 4095) {
+            out.Put(clear, size);
+            table.clear();
+            next = clear + 2;
+            size = minimumCodeSize + 1;
+        } else if (next < 4096) {
             table[{prefix, c}] = next++;
             if (next > (1 << size) && size < 12)
                 ++size;
@@ -171,10 +178,11 @@ void ImageHead(Bytes& b, const Descriptor& d)
     PutColors(b, d.mLocal);
 }
 
-void Image(Bytes& b, const Descriptor& d, const Bytes& indexes, const int minimumCodeSize = 2)
+void Image(Bytes& b, const Descriptor& d, const Bytes& indexes, const int minimumCodeSize = 2,
+           const bool clearWhenFull = false)
 {
     ImageHead(b, d);
-    const Bytes data = DataBlocks(minimumCodeSize, Lzw(indexes, minimumCodeSize));
+    const Bytes data = DataBlocks(minimumCodeSize, Lzw(indexes, minimumCodeSize, clearWhenFull));
     b.insert(b.end(), data.begin(), data.end());
 }
 
@@ -205,7 +213,7 @@ std::vector<uint8_t> GifOfIndexes(const int width, const int height,
     const int bits = TableBits(colors) + 1;
     Image(b,
           Descriptor{0, 0, static_cast<uint16_t>(width), static_cast<uint16_t>(height), false, {}},
-          indexes, bits < 2 ? 2 : bits);
+          indexes, bits < 2 ? 2 : bits, true);
     b.push_back(0x3B);
     return b;
 }

@@ -47,7 +47,7 @@ constexpr int kGifNoiseSide = 128;
 uint8_t GifNoiseIndex(int x, int y);
 uint32_t GifNoiseColor(int index);
 // A single-image 89a stream of width x height indexes over the colour table (2 to 256 entries,
-// a power of two), coded by the fixtures' LZW writer.
+// a power of two), coded by the fixtures' LZW writer with a clear code whenever its table fills.
 std::vector<uint8_t> GifOfIndexes(int width, int height, const std::vector<uint8_t>& indexes,
                                   const std::vector<uint32_t>& colors);
 

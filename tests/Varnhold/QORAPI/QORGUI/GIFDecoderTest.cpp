@@ -151,6 +151,28 @@ TEST(GIFDecoder, AFullStringTableKeepsDecodingAtTwelveBits)
     EXPECT_EQ(image.ColorOf(200), VHGUIFixtures::GifNoiseColor(200));
 }
 
+TEST(GIFDecoder, AStreamThatClearsItsFullTableDecodesWhole)
+{
+    const int side = 200;
+    std::vector<uint8_t> indexes;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            indexes.push_back(VHGUIFixtures::GifNoiseIndex(x, y));
+    std::vector<uint32_t> colors(256);
+    for (int i = 0; i < 256; ++i)
+        colors[static_cast<size_t>(i)] = VHGUIFixtures::GifNoiseColor(i);
+    const std::vector<uint8_t> bytes = VHGUIFixtures::GifOfIndexes(side, side, indexes, colors);
+    GIFDecoder decoder;
+    const SmartPtr<RawImage> raw = decoder.DecodeRaw(bytes.data(), bytes.size());
+    ASSERT_TRUE(raw);
+    const auto& image = dynamic_cast<const RawImage8&>(*raw);
+    int wrong = 0;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            wrong += image.GetPixel(x, y) != indexes[static_cast<size_t>(y * side + x)];
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(GIFDecoder, TheFramesBeforeADamagedOneStayInTheAnimation)
 {
     for (const char* name : {"gif-cut.gif", "gif-too-big-second.gif"}) {
