@@ -3,6 +3,8 @@
 // image data.
 #include "VHGUIFixtures.h"
 
+#include "VHFixtureBytes.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <map>
@@ -12,12 +14,6 @@ namespace VHGUIFixtures {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-void Put16(Bytes& b, const uint32_t v)
-{
-    b.push_back(static_cast<uint8_t>(v));
-    b.push_back(static_cast<uint8_t>(v >> 8));
-}
 
 // Codes packed least significant bit first.
 class CodeWriter
@@ -59,9 +55,7 @@ Bytes Lzw(const Bytes& indexes, const int minimumCodeSize, const bool clearWhenF
     CodeWriter out;
     out.Put(clear, size);
     int prefix = -1;
-    const auto emit = [&](const int code) {
-        out.Put(code, size);
-    };
+    const auto emit = [&](const int code) { out.Put(code, size); };
     for (const uint8_t c : indexes) {
         if (prefix < 0) {
             prefix = c;

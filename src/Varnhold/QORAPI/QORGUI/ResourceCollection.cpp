@@ -1,5 +1,6 @@
 #include "ResourceCollection.h"
 
+#include "HTMLTag.h"
 #include "ImageDecoder.h"
 #include "Window.h"
 #include "WindowManager.h"
@@ -15,17 +16,6 @@ constexpr char kMagic[3] = {'Q', 'R', 'K'};
 constexpr uint64_t kHeaderSize = 11;
 // Id, type, data offset and the two string counts of an entry without name or text.
 constexpr uint64_t kSmallestEntry = 14;
-
-int HexDigit(const uint32_t c)
-{
-    if (c >= '0' && c <= '9')
-        return static_cast<int>(c - '0');
-    if (c >= 'a' && c <= 'f')
-        return static_cast<int>(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F')
-        return static_cast<int>(c - 'A' + 10);
-    return -1;
-}
 
 std::string Trimmed(const std::string& text)
 {
@@ -132,9 +122,8 @@ bool ResourceCollection::ReadTableOfContents()
             return false;
         mReader.SetPos(static_cast<uint64_t>(tableOffset));
         const int64_t count = static_cast<int32_t>(mReader.ReadLong());
-        if (count < 0 ||
-            static_cast<uint64_t>(count) > (length - static_cast<uint64_t>(tableOffset) - 4) /
-                                                kSmallestEntry)
+        if (count < 0 || static_cast<uint64_t>(count) >
+                             (length - static_cast<uint64_t>(tableOffset) - 4) / kSmallestEntry)
             return false;
         SmartPtr<ResourceEntry> previous;
         for (int64_t i = 0; i < count; ++i) {
@@ -147,7 +136,8 @@ bool ResourceCollection::ReadTableOfContents()
             // Data offsets never decrease and lie between the header and the table: an entry
             // whose extent cannot be known is not kept.
             const int64_t offset = entry->mDataOffset;
-            const int64_t floor = previous ? previous->mDataOffset : static_cast<int64_t>(dataStart);
+            const int64_t floor =
+                previous ? previous->mDataOffset : static_cast<int64_t>(dataStart);
             if (offset < floor || offset > tableOffset) {
                 if (previous)
                     RemoveEntry(previous.get(), true);
@@ -195,8 +185,8 @@ SmartPtr<RefCount> ResourceCollection::DecodeResource(ResourceEntry* const entry
         if (raw)
             slot = registry.DecodeRaw(bytes.data(), bytes.size()).get();
         else
-            slot = registry.Decode(mWindow->mDisplayContext.get(), bytes.data(), bytes.size())
-                       .get();
+            slot =
+                registry.Decode(mWindow->mDisplayContext.get(), bytes.data(), bytes.size()).get();
         break;
     }
     default: break;
@@ -361,7 +351,8 @@ bool ResourceCollection::ParseFont(const GUIString& text, FontDescriptor& descri
     descriptor.mSize = 0;
     const std::string size = Trimmed(s.substr(at + 1));
     size_t digits = 0;
-    while (digits < size.size() && digits < 6 && std::isdigit(static_cast<unsigned char>(size[digits])))
+    while (digits < size.size() && digits < 6 &&
+           std::isdigit(static_cast<unsigned char>(size[digits])))
         ++digits;
     if (digits > 0)
         descriptor.mSize = std::stoi(size.substr(0, digits));
