@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (const SmartPtr<Animation> animation = decoder.GetAnimation()) {
         for (size_t i = 0; i < animation->GetFrameCount(); ++i) {
             const Image* const image = animation->GetFrame(i)->mImage.get();
-            if (image != nullptr && image->GetWidth() * int64_t{image->GetHeight()} > kGIFImageMaxPixels)
+            if (image != nullptr &&
+                image->GetWidth() * int64_t{image->GetHeight()} > kGIFImageMaxPixels)
                 std::abort();
         }
     }

@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         collection.Open(block, size);
         for (const auto& [id, entry] : collection.GetEntries()) {
             if (entry->mDataOffset < 0 || entry->mDataSize < 0 ||
-                static_cast<uint64_t>(entry->mDataOffset) + static_cast<uint64_t>(entry->mDataSize) >
+                static_cast<uint64_t>(entry->mDataOffset) +
+                        static_cast<uint64_t>(entry->mDataSize) >
                     size)
                 std::abort();
             collection.GetString(id);

@@ -276,9 +276,9 @@ void GIFDecoder::DecodeCodes(const int minimumCodeSize, const int firstBlockSize
         count += s.mLength;
         if (previous >= 0 && nextFree < kTableSize) {
             const StringEntry& p = mTable[previous];
-            mTable[nextFree] = StringEntry{static_cast<int16_t>(previous), p.mFirst,
-                                           mTable[code].mFirst,
-                                           static_cast<uint16_t>(p.mLength + 1)};
+            mTable[nextFree] =
+                StringEntry{static_cast<int16_t>(previous), p.mFirst, mTable[code].mFirst,
+                            static_cast<uint16_t>(p.mLength + 1)};
             ++nextFree;
             if (nextFree > mask && nextFree < kTableSize && codeSize < kMaxCodeBits) {
                 ++codeSize;

@@ -14,8 +14,7 @@ void GridLayout::CellInfo::SetPosSize(const int x, const int y, const int w, con
 
 GridLayout::GridLayout(const int rows, const int columns)
     : mColumns(static_cast<size_t>(std::max(columns, 0))),
-      mRows(static_cast<size_t>(std::max(rows, 0))),
-      mCells(mColumns.size() * mRows.size()),
+      mRows(static_cast<size_t>(std::max(rows, 0))), mCells(mColumns.size() * mRows.size()),
       mRowCount(static_cast<int32_t>(mRows.size())),
       mColumnCount(static_cast<int32_t>(mColumns.size()))
 {}

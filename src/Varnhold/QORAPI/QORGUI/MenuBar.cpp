@@ -327,7 +327,8 @@ void MenuBar::HandleComponentEvent(ComponentEvent* const event)
     }
     if (event->mEventType == ComponentEvent_ListItemUp) {
         const auto* const click = dynamic_cast<const ListItemClickedEvent*>(event);
-        auto* const entry = click != nullptr ? dynamic_cast<MenuItem*>(click->mItem.get()) : nullptr;
+        auto* const entry =
+            click != nullptr ? dynamic_cast<MenuItem*>(click->mItem.get()) : nullptr;
         if (entry != nullptr && !entry->mSubMenu && !entry->mDisabled) {
             DeliverEvent(new MenuItemSelectedEvent(event->mControl, entry), false);
             if (Window* const root = GetRoot())

@@ -36,7 +36,8 @@ std::string Padded(const std::string& text, const size_t width)
 std::string HeaderPathOf(const std::string& fileName, std::string* const guard)
 {
     const size_t slash = fileName.find_last_of("\\/");
-    const std::string folder = slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
+    const std::string folder =
+        slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
     std::string base = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
     const size_t dot = base.rfind('.');
     if (dot != std::string::npos)

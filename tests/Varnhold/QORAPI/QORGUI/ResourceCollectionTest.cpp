@@ -165,8 +165,7 @@ TEST(ResourceCollection, AnImageWithoutADefaultWindowIsNull)
 
 TEST(ResourceCollection, NamesIgnoreCaseAndALaterEntryOfTheSameIdWins)
 {
-    const Bytes file = Collection({{1, 1, "logo", "first", {}},
-                                   {1, 1, "Other", "second", {}}});
+    const Bytes file = Collection({{1, 1, "logo", "first", {}}, {1, 1, "Other", "second", {}}});
     ResourceCollection c;
     ASSERT_TRUE(c.Open(file.data(), file.size()));
     EXPECT_EQ(c.GetString(1).GetString(), "second");
@@ -233,8 +232,8 @@ TEST(ResourceCollection, ADamagedTableIsRefusedAndKeepsOnlyTheEntriesWhoseExtent
 
 TEST(ResourceCollection, OpensAFileByNameAndAMissingOneIsEmpty)
 {
-    const std::string path = ::testing::TempDir() + "VHQORGUI_collection_" +
-                             std::to_string(::getpid()) + ".res";
+    const std::string path =
+        ::testing::TempDir() + "VHQORGUI_collection_" + std::to_string(::getpid()) + ".res";
     const Bytes file = Collection(SampleCollection());
     {
         FILE* const f = std::fopen(path.c_str(), "wb");

@@ -63,9 +63,9 @@ protected:
                   nullptr);
         ASSERT_NE(w.AddResource(kResourceString, GUIString("GREETING"), GUIString("a\tb"), nullptr),
                   nullptr);
-        ASSERT_NE(w.AddResource(kResourceBinary, GUIString("BLOB"), GUIString("blob.bin"),
-                                data.get()),
-                  nullptr);
+        ASSERT_NE(
+            w.AddResource(kResourceBinary, GUIString("BLOB"), GUIString("blob.bin"), data.get()),
+            nullptr);
         ASSERT_NE(w.AddResource(kResourceColor, GUIString("ACCENT"), GUIString("F80"), nullptr),
                   nullptr);
         ASSERT_NE(w.AddResource(kResourceFont, GUIString("TITLE"),
@@ -117,8 +117,8 @@ TEST_F(ResourceCollectionWriterTest, FiveEntriesReadBackByIdAndByNameWithTheirHe
     EXPECT_EQ(table, 11 + VHGUIFixtures::FixtureBytes("bmp24.bmp").size() + 3);
     EXPECT_EQ(c.GetString(2).GetString(), "a\tb");
     EXPECT_EQ(c.GetColor(4), 0xF80000);
-    const auto* const blob =
-        dynamic_cast<const ByteBuffer*>(c.DecodeResource(c.GetResource(3), kResourceBinary, false).get());
+    const auto* const blob = dynamic_cast<const ByteBuffer*>(
+        c.DecodeResource(c.GetResource(3), kResourceBinary, false).get());
     ASSERT_NE(blob, nullptr);
     EXPECT_EQ(Bytes(blob->data(), blob->data() + blob->length()), (Bytes{9, 8, 7}));
     ASSERT_TRUE(c.GetImage(1));
@@ -140,8 +140,8 @@ TEST_F(ResourceCollectionWriterTest, TheListingHasOneAlignedLinePerEntryDeletedO
     ASSERT_TRUE(w.DeleteResource(w.GetResource(4)));
     ASSERT_TRUE(w.ExportToCFG(GUIString(Path("lobby.cfg"))));
     const std::string listing = Text("lobby.cfg");
-    const std::string accent = std::string("Color:     4        ACCENT") + std::string(44, ' ') +
-                               " F80\n";
+    const std::string accent =
+        std::string("Color:     4        ACCENT") + std::string(44, ' ') + " F80\n";
     EXPECT_NE(listing.find(accent), std::string::npos) << listing;
     EXPECT_NE(listing.find("\nUnknown    6        odd"), std::string::npos) << listing;
     EXPECT_EQ(listing.rfind("Image:     1        LOGO", 0), 0u) << listing;
