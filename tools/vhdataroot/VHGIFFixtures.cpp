@@ -229,6 +229,14 @@ void AddGIFFixtures(std::vector<Fixture>& all)
         add((name + (signature[0] == 'g' ? "-lower" : "") + ".gif").c_str(), b);
     }
     {
+        // 8,200 frames of one pixel: only the first 8,192 are kept.
+        Bytes b = Header("GIF89a", 1, 1, kFour);
+        for (int i = 0; i < 8200; ++i)
+            Image(b, Descriptor{0, 0, 1, 1, false, {}}, Bytes{static_cast<uint8_t>(i & 3)});
+        b.push_back(0x3B);
+        add("gif-many-frames.gif", b);
+    }
+    {
         // A minimum code size of 11: literals beyond a byte, which no picture can have.
         Bytes b = Header("GIF89a", 2, 2, kFour);
         ImageHead(b, Descriptor{0, 0, 2, 2, false, {}});

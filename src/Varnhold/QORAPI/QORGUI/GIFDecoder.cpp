@@ -186,6 +186,8 @@ void GIFDecoder::ReadImage()
         throw FileReaderException("Image too big.");
     if (pixels == 0)
         throw FileReaderException("Image too small.");
+    if (mFrames.size() >= kGIFMaxFrames)
+        throw FileReaderException("Too many images.");
     const uint8_t packed = mReader->ReadByte();
     mInterlaced = (packed & 0x40) != 0;
     if ((packed & 0x80) != 0)

@@ -13,6 +13,8 @@ namespace QORAPI {
 
 // The most pixels one image of a GIF stream may have.
 constexpr int64_t kGIFImageMaxPixels = 9000000;
+// The most frames one stream gives; the images after them are not read.
+constexpr size_t kGIFMaxFrames = 8192;
 
 class GIFDecoder : public ImageDecoder
 {

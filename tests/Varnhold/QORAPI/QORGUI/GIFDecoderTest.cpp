@@ -191,6 +191,18 @@ TEST(GIFDecoder, TheFramesBeforeADamagedOneStayInTheAnimation)
     EXPECT_FALSE(decoder.GetAnimation());
 }
 
+TEST(GIFDecoder, AStreamOfMoreFramesThanTheLimitKeepsTheFirstOnes)
+{
+    const std::vector<uint8_t>& bytes = VHGUIFixtures::FixtureBytes("gif-many-frames.gif");
+    GIFDecoder decoder;
+    ASSERT_TRUE(decoder.DecodeRaw(bytes.data(), bytes.size()));
+    ASSERT_TRUE(decoder.GetAnimation());
+    EXPECT_EQ(decoder.GetAnimation()->GetFrameCount(), kGIFMaxFrames);
+    const auto& last = dynamic_cast<const RawImage8&>(
+        *decoder.GetAnimation()->GetFrame(kGIFMaxFrames - 1)->mImage);
+    EXPECT_EQ(last.GetPixel(0, 0), (kGIFMaxFrames - 1) & 3);
+}
+
 TEST(GIFDecoder, EveryCutOfAStreamDecodesWithoutThrowing)
 {
     const std::vector<uint8_t>& bytes = VHGUIFixtures::FixtureBytes("gif-two-frames.gif");
