@@ -429,6 +429,11 @@ TEST(ButtonScroller, PartialArrowsFollowTheScrollPosition)
     scene.mArea->SetVertOffset(1000);
     EXPECT_EQ(scene.mArea->mVertOffset, 120);
     EXPECT_EQ(scene.Shown(), "..U.");
+    // A direction outside the four changes no slot.
+    const SmartPtr<Button> stray(new Button());
+    scene.mScroller->SetButton(stray.get(), static_cast<Direction>(4));
+    for (int d = kDirectionLeft; d <= kDirectionDown; ++d)
+        EXPECT_EQ(scene.mScroller->GetButton(static_cast<Direction>(d)), scene.mArrows[d].get());
 }
 
 TEST(ButtonScroller, ConditionWordsOfLayoutFiles)
