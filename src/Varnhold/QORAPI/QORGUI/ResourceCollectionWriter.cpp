@@ -11,7 +11,7 @@
 namespace QORAPI {
 namespace {
 
-constexpr uint64_t kCopyPiece = 32768;
+constexpr uint64_t kCopyBlock = 32768;
 
 const char* TypeLabel(const ResourceType type)
 {
@@ -275,10 +275,10 @@ void ResourceCollectionWriter::WriteFileResource(const ResourceEntry& entry)
     FILE* const source = PlatFOpen(entry.mText.GetString().c_str(), "rb");
     if (source == nullptr)
         return;
-    std::vector<uint8_t> piece(kCopyPiece);
+    std::vector<uint8_t> block(kCopyBlock);
     size_t got = 0;
-    while ((got = std::fread(piece.data(), 1, piece.size(), source)) > 0)
-        mWriter.WriteBytes(piece.data(), got);
+    while ((got = std::fread(block.data(), 1, block.size(), source)) > 0)
+        mWriter.WriteBytes(block.data(), got);
     std::fclose(source);
 }
 
