@@ -2037,7 +2037,7 @@ void CryptSeeds()
 
 // The lobby toolkit's decoders: every decoder fixture of the data root's generator, prefixed with
 // the choice of its own decoder, native (0 to 2) and raw (3 to 5); PNG and JPEG fixtures likewise
-// for their own target.
+// for their own target, GIF files and resource collections for theirs.
 void GUIDecoderSeeds()
 {
     for (const VHGUIFixtures::Fixture& f : VHGUIFixtures::DecoderFixtures()) {
@@ -2048,6 +2048,17 @@ void GUIDecoderSeeds()
         // The pages seed the HTML parser (HTMLParserSeeds).
         if (ext == "htm")
             continue;
+        // Collections seed theirs whole.
+        if (ext == "res") {
+            Seed("gui_resource_collection", f.mName, f.mBytes);
+            continue;
+        }
+        // GIF files seed their own target: native 0, raw 1.
+        if (ext == "gif") {
+            Seed("gui_gif", "native-" + f.mName, Prefixed(0, bytes));
+            Seed("gui_gif", "raw-" + f.mName, Prefixed(1, bytes));
+            continue;
+        }
         // PNG and JPEG files seed their own target: PNG 0 and 2, JPEG 1 and 3.
         if (ext == "png" || ext == "jpg") {
             const uint8_t form = ext == "png" ? 0 : 1;

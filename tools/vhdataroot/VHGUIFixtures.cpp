@@ -1,5 +1,7 @@
 #include "VHGUIFixtures.h"
 
+#include "VHFixtureBytes.h"
+
 #include "GEJPEGCodec.h"
 #include "VHOpenFormatFiles.h"
 
@@ -10,18 +12,6 @@ namespace VHGUIFixtures {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-void Put16(Bytes& b, const uint32_t v)
-{
-    b.push_back(static_cast<uint8_t>(v));
-    b.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void Put32(Bytes& b, const uint32_t v)
-{
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
 
 struct BMPForm
 {
@@ -466,6 +456,8 @@ std::vector<Fixture> Make()
     add("tga24-rle-huge.tga",
         Append(TGAHeader(10, 0, 0, 0, 32767, 32767, 24, 0x20), Bytes{0xFF, 1, 2, 3}));
     AddPngJpeg(all);
+    AddGIFFixtures(all);
+    AddCollectionFixtures(all);
     AddHtmlPages(all);
     return all;
 }

@@ -1,4 +1,4 @@
-// The lobby toolkit's picture fixtures: small BMP, QRI, TGA, PNG and JPEG files of every form the
+// The lobby toolkit's picture fixtures: small BMP, QRI, TGA, PNG, JPEG and GIF files of every form the
 // decoders read, and damaged or hostile ones (short data, sizes past the limits, a header declaring far
 // more than the file holds). Test and fuzz-seed data only.
 #pragma once
@@ -39,6 +39,36 @@ constexpr int kButtonStates = 10;
 // 0xFFRRGGBB of the nine-part picture at (x, y), and of state cell i of the button sheet.
 uint32_t NinePartPixel(int x, int y);
 uint32_t ButtonStatePixel(int state);
+
+// The GIF fixtures (part of the decoder list). "gif-full-table.gif" is kGifNoiseSide square, the
+// index at (x, y) GifNoiseIndex and each index's colour GifNoiseColor.
+void AddGIFFixtures(std::vector<Fixture>& all);
+constexpr int kGifNoiseSide = 128;
+uint8_t GifNoiseIndex(int x, int y);
+uint32_t GifNoiseColor(int index);
+// A single-image 89a stream of width x height indexes over the colour table (2 to 256 entries,
+// a power of two), coded by the fixtures' LZW writer with a clear code whenever its table fills.
+std::vector<uint8_t> GifOfIndexes(int width, int height, const std::vector<uint8_t>& indexes,
+                                  const std::vector<uint32_t>& colors);
+
+// Resource collection files: an entry of the table (type as the format codes it: 0 image, 1
+// string, 2 binary, 3 colour, 4 font) with its data block; an offset of 0 or more is written in
+// place of the block's own.
+struct CollectionEntry
+{
+    int32_t mId;
+    uint16_t mType;
+    std::string mName;
+    std::string mText;
+    std::vector<uint8_t> mData;
+    int64_t mOffset = -1;
+};
+std::vector<uint8_t> CollectionBytes(const std::vector<CollectionEntry>& entries, bool magic);
+// Eight entries of every type: a string with a tab, binaries of 5 and 0 bytes, the colour "F80",
+// a BMP picture, a font, an image without data and a GIF picture (ids 1 to 8).
+std::vector<CollectionEntry> SampleCollection();
+// "collection.res" and its older form without magic "collection-old.res" of the sample.
+void AddCollectionFixtures(std::vector<Fixture>& all);
 
 // vhdataroot --gui-fixtures <folder>: writes every fixture into the folder.
 bool WriteGUIFixtures(const std::string& folder, std::string& error);

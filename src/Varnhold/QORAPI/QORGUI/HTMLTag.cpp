@@ -243,6 +243,8 @@ HTMLAlign FindAlign(const HTMLTagAttributes& a, const GUIString& name,
     return def;
 }
 
+} // namespace
+
 int HexDigit(const uint32_t c)
 {
     if (c >= '0' && c <= '9')
@@ -253,8 +255,6 @@ int HexDigit(const uint32_t c)
         return static_cast<int>(c - 'A' + 10);
     return -1;
 }
-
-} // namespace
 
 bool GUIStringLessNoCase::operator()(const GUIString& a, const GUIString& b) const
 {

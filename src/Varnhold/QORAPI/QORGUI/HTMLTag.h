@@ -114,6 +114,9 @@ constexpr int kHTMLMaxSpacing = 100;
 constexpr int kHTMLMaxLength = 16384;
 constexpr int kHTMLMaxSize = 1000;
 
+// The value of a hexadecimal digit character (either case), -1 for any other character.
+int HexDigit(uint32_t c);
+
 // Names compared by their 8-bit forms without regard to ASCII letter case.
 struct GUIStringLessNoCase
 {

@@ -303,6 +303,13 @@ constexpr NamedValue<ScrollbarCondition> kConditionNames[] = {
     {"CONDITIONAL", kScrollbarConditional},
 };
 
+constexpr NamedValue<ScrollButtonCondition> kButtonConditionNames[] = {
+    {"DISABLE", kScrollButtonDisable},
+    {"ENABLE", kScrollButtonEnable},
+    {"CONDITIONAL", kScrollButtonConditional},
+    {"PARTIALCONDITIONAL", kScrollButtonPartialConditional},
+};
+
 } // namespace
 
 const char* const kUnknownScrollbarConditionText = "Unknown scrollbar condition: ";
@@ -528,6 +535,61 @@ void ButtonScroller::NotifyScrollChange(bool)
         if (mButtons[d])
             mButtons[d]->SetEnabled(can[d]);
     }
+    SetScrollButtonConditions(mHorzCondition, mVertCondition);
+}
+
+bool ButtonScroller::EnableScrollButtons(Button* const a, Button* const b,
+                                         const ScrollButtonCondition condition)
+{
+    if (a == nullptr || b == nullptr)
+        return false;
+    const bool wasA = a->IsVisible();
+    const bool wasB = b->IsVisible();
+    bool showA = wasA;
+    bool showB = wasB;
+    switch (condition) {
+    case kScrollButtonDisable: showA = showB = false; break;
+    case kScrollButtonEnable: showA = showB = true; break;
+    case kScrollButtonConditional: showA = showB = a->IsEnabled() || b->IsEnabled(); break;
+    case kScrollButtonPartialConditional:
+        showA = a->IsEnabled();
+        showB = b->IsEnabled();
+        break;
+    default: return false;
+    }
+    // While the scroller re-lays itself out, a shown button stays: the pairs cannot switch each
+    // other on and off.
+    if (mInButtonUpdate && ((wasA && !showA) || (wasB && !showB)))
+        return false;
+    if (showA != wasA)
+        a->SetVisible(showA);
+    if (showB != wasB)
+        b->SetVisible(showB);
+    return showA != wasA || showB != wasB;
+}
+
+void ButtonScroller::SetScrollButtonConditions(const ScrollButtonCondition horizontal,
+                                               const ScrollButtonCondition vertical)
+{
+    mHorzCondition = horizontal;
+    mVertCondition = vertical;
+    bool changed = EnableScrollButtons(mButtons[kDirectionLeft].get(),
+                                       mButtons[kDirectionRight].get(), horizontal);
+    changed = EnableScrollButtons(mButtons[kDirectionUp].get(), mButtons[kDirectionDown].get(),
+                                  vertical) ||
+              changed;
+    // A re-layout in progress is finished by the outer call.
+    if (mInButtonUpdate || !changed)
+        return;
+    mInButtonUpdate = true;
+    Invalidate();
+    Virtual08();
+    mInButtonUpdate = false;
+}
+
+bool ScrollButtonConditionFromName(const std::string& name, ScrollButtonCondition& condition)
+{
+    return LookUpName(kButtonConditionNames, name, condition);
 }
 
 } // namespace QORAPI

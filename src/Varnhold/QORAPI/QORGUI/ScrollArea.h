@@ -158,6 +158,19 @@ public:
     bool mConditionChangedInUpdate = false;
 };
 
+// When a pair of arrow buttons (left/right or up/down) shows: never, always, unless both are
+// disabled, or each only while it is enabled. The words are those of the layout language.
+enum ScrollButtonCondition : int32_t
+{
+    kScrollButtonDisable = 0,
+    kScrollButtonEnable = 1,
+    kScrollButtonConditional = 2,
+    kScrollButtonPartialConditional = 3,
+};
+
+// "DISABLE", "ENABLE", "CONDITIONAL", "PARTIALCONDITIONAL" (exact); false for another word.
+bool ScrollButtonConditionFromName(const std::string& name, ScrollButtonCondition& condition);
+
 // A scroller worked by up to four arrow buttons: an activation of the button of a direction moves
 // the area by its step amount for that direction (a RepeatFire button keeps moving it while held).
 // A button is enabled only while the area can still move its way.
@@ -176,8 +189,17 @@ public:
     Button* GetButton(const Direction direction) const { return mButtons[direction].get(); }
     // Makes itself the area's scroller and adds the area and the buttons as its children.
     void AddControls();
+    // Stores both conditions and shows or hides each complete pair by its condition; a change of
+    // visibility lays the scroller out again, during which buttons may appear but not disappear.
+    void SetScrollButtonConditions(ScrollButtonCondition horizontal,
+                                   ScrollButtonCondition vertical);
+    // One pair by one condition; whether a visibility changed. A pair missing a button is left.
+    bool EnableScrollButtons(Button* a, Button* b, ScrollButtonCondition condition);
 
     SmartPtr<Button> mButtons[4];
+    ScrollButtonCondition mVertCondition = kScrollButtonEnable;
+    ScrollButtonCondition mHorzCondition = kScrollButtonEnable;
+    bool mInButtonUpdate = false;
 };
 
 } // namespace QORAPI

@@ -112,8 +112,9 @@ TEST(MSControlConfig, PlainLookControlsTakeCaptionsPadsFramesOrientationAndRange
     EXPECT_TRUE(count->mWrapAround);
     ASSERT_NE(dynamic_cast<MSInputBox*>(count->mSpinInput.get()), nullptr);
     EXPECT_EQ(count->mSpinInput->GetText().GetString(), "12");
-    EXPECT_EQ(count->mSpinInput->GetWidth(), 60 - MSSpinner::kArrowWidth);
     EXPECT_EQ(count->mUpButton->GetX(), 60 - MSSpinner::kArrowWidth);
+    EXPECT_EQ(count->mSpinInput->GetX() + count->mSpinInput->GetWidth(), count->mUpButton->GetX())
+        << "the input box runs up to the arrows";
     EXPECT_EQ(count->mDownButton->GetY(), 11);
     EXPECT_EQ(count->mUpButton->GetParent(), count);
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace QORAPI {
 namespace {
 
@@ -335,6 +337,114 @@ TEST(ButtonScroller, AHeldRepeatingArrowScrollsToTheEndAndStops)
     scene.Mouse(kInputMouseUp, 60, 90, 0);
     scene.Deliver();
     EXPECT_EQ(scene.mArea->mVertOffset, 120);
+}
+
+// A 100 x 80 area in a 120 x 100 button scroller with all four arrows, over content of the given
+// size; the arrows' visibility as letters L, R, U, D ('.' for a hidden one).
+struct FourArrowScene : ControlScene
+{
+    FourArrowScene(const int contentWidth, const int contentHeight)
+    {
+        mArea = new CountingArea();
+        for (int d = kDirectionLeft; d <= kDirectionDown; ++d) {
+            mArrows[d] = new Button();
+            mArea->SetScrollButton(mArrows[d].get(), static_cast<Direction>(d));
+        }
+        mScroller = dynamic_cast<ButtonScroller*>(mArea->mScroller);
+        mWindow->AddComponent(mScroller.get());
+        mScroller->SetPosSize(0, 0, 120, 100);
+        mArea->SetPosSize(0, 0, 100, 80);
+        mArea->SetScrollDimension(contentWidth, contentHeight);
+        Deliver();
+    }
+    std::string Shown() const
+    {
+        std::string s;
+        for (int d = kDirectionLeft; d <= kDirectionDown; ++d)
+            s += mArrows[d]->IsVisible() ? "LRUD"[d] : '.';
+        return s;
+    }
+    std::string Enabled() const
+    {
+        std::string s;
+        for (int d = kDirectionLeft; d <= kDirectionDown; ++d)
+            s += mArrows[d]->IsEnabled() ? "LRUD"[d] : '.';
+        return s;
+    }
+
+    SmartPtr<CountingArea> mArea;
+    SmartPtr<Button> mArrows[4];
+    SmartPtr<ButtonScroller> mScroller;
+};
+
+TEST(ButtonScroller, EachAxisShowsItsArrowsByItsCondition)
+{
+    struct Case
+    {
+        const char* mName;
+        int mContentWidth;
+        int mContentHeight;
+        ScrollButtonCondition mHorizontal;
+        ScrollButtonCondition mVertical;
+        const char* mEnabled;
+        const char* mShown;
+    };
+    const Case cases[] = {
+        {"fits, conditional", 100, 80, kScrollButtonConditional, kScrollButtonConditional, "....",
+         "...."},
+        {"fits, enabled", 100, 80, kScrollButtonEnable, kScrollButtonEnable, "....", "LRUD"},
+        {"fits, partial", 100, 80, kScrollButtonPartialConditional, kScrollButtonPartialConditional,
+         "....", "...."},
+        {"taller, conditional", 100, 200, kScrollButtonConditional, kScrollButtonConditional,
+         "...D", "..UD"},
+        {"taller, partial", 100, 200, kScrollButtonDisable, kScrollButtonPartialConditional, "...D",
+         "...D"},
+        {"wider, partial and disabled", 300, 80, kScrollButtonPartialConditional,
+         kScrollButtonDisable, ".R..", ".R.."},
+        {"an unknown condition leaves them", 300, 200, static_cast<ScrollButtonCondition>(7),
+         static_cast<ScrollButtonCondition>(-1), ".R.D", "LRUD"},
+    };
+    for (const Case& k : cases) {
+        FourArrowScene scene(k.mContentWidth, k.mContentHeight);
+        scene.mScroller->SetScrollButtonConditions(k.mHorizontal, k.mVertical);
+        EXPECT_EQ(scene.Enabled(), k.mEnabled) << k.mName;
+        EXPECT_EQ(scene.Shown(), k.mShown) << k.mName;
+    }
+}
+
+TEST(ButtonScroller, PartialArrowsFollowTheScrollPosition)
+{
+    FourArrowScene scene(100, 200);
+    scene.mScroller->SetScrollButtonConditions(kScrollButtonDisable,
+                                               kScrollButtonPartialConditional);
+    ASSERT_EQ(scene.Shown(), "...D");
+    // Three presses of down with the default step of 10.
+    for (int i = 0; i < 3; ++i) {
+        const SmartPtr<ComponentEvent> press(
+            new ComponentEvent(scene.mArrows[kDirectionDown].get(), ComponentEvent_ButtonPressed));
+        scene.mScroller->HandleComponentEvent(press.get());
+    }
+    EXPECT_EQ(scene.mArea->mVertOffset, 30);
+    EXPECT_EQ(scene.Shown(), "..UD");
+    scene.mArea->SetVertOffset(1000);
+    EXPECT_EQ(scene.mArea->mVertOffset, 120);
+    EXPECT_EQ(scene.Shown(), "..U.");
+    // A direction outside the four changes no slot.
+    const SmartPtr<Button> stray(new Button());
+    scene.mScroller->SetButton(stray.get(), static_cast<Direction>(4));
+    for (int d = kDirectionLeft; d <= kDirectionDown; ++d)
+        EXPECT_EQ(scene.mScroller->GetButton(static_cast<Direction>(d)), scene.mArrows[d].get());
+}
+
+TEST(ButtonScroller, ConditionWordsOfLayoutFiles)
+{
+    ScrollButtonCondition c = kScrollButtonEnable;
+    EXPECT_TRUE(ScrollButtonConditionFromName("PARTIALCONDITIONAL", c));
+    EXPECT_EQ(c, kScrollButtonPartialConditional);
+    EXPECT_TRUE(ScrollButtonConditionFromName("DISABLE", c));
+    EXPECT_EQ(c, kScrollButtonDisable);
+    EXPECT_FALSE(ScrollButtonConditionFromName("partial", c));
+    EXPECT_EQ(c, kScrollButtonDisable);
 }
 
 TEST(ButtonScroller, DirectionWordsOfLayoutFiles)
