@@ -303,6 +303,11 @@ void BrowserComponent::RememberVertOffset()
 void BrowserComponent::GetLinkPath(const std::string& link, std::string& out) const
 {
     URL resolved(link);
+    // An address of a scheme the URL does not know (https:) is already whole.
+    if (resolved.mType == URL::Type_Other && link.find("://") != std::string::npos) {
+        out = link;
+        return;
+    }
     resolved.CalcRelativeTo(URL(mDocumentLocation.GetString()));
     resolved.GetEntire(out);
 }

@@ -26,6 +26,13 @@ std::string GotText(const HTTPGetOp& op)
            std::to_string(op.mStatusCode);
 }
 
+// Killed by the session: an op ended while it ran carries the killed flag, one ended while it
+// still waited in the session's queue completes with the status QS_Killed.
+bool WasKilled(const HTTPGetOp& op)
+{
+    return op.IsKilled() || op.GetStatus() == QS_Killed;
+}
+
 } // namespace
 
 bool BrowserComponent::DownloadImages()
@@ -89,7 +96,7 @@ void BrowserComponent::DownloadDocumentCompletion(SmartPtr<AsyncOp> op, SmartPtr
     auto* const browser = dynamic_cast<BrowserComponent*>(component.get());
     auto* const get = dynamic_cast<HTTPGetOp*>(op.get());
     // A killed download, or one that a later Go or Stop has left behind, changes nothing.
-    if (browser == nullptr || get == nullptr || get->IsKilled() || browser->mDocumentOp != op)
+    if (browser == nullptr || get == nullptr || WasKilled(*get) || browser->mDocumentOp != op)
         return;
     browser->mDocumentOp = nullptr;
     const GUIString status(GotText(*get));
@@ -113,7 +120,7 @@ void BrowserComponent::DownloadImageCompletion(SmartPtr<AsyncOp> op, SmartPtr<Im
     if (get == nullptr || !param || !param->mComponent)
         return;
     BrowserComponent* const browser = param->mComponent.get();
-    if (get->IsKilled()) {
+    if (WasKilled(*get)) {
         browser->SetStatus(GUIString("Killed " + get->mHost + get->mPath + "."));
         return;
     }
