@@ -543,7 +543,8 @@ const std::vector<Fixture>& BrowserFixtures()
 const std::vector<uint8_t>& FixtureBytes(const std::string& name)
 {
     static const std::vector<uint8_t> none;
-    for (const std::vector<Fixture>* list : {&DecoderFixtures(), &SkinFixtures(), &BrowserFixtures()})
+    for (const std::vector<Fixture>* list :
+         {&DecoderFixtures(), &SkinFixtures(), &BrowserFixtures()})
         for (const Fixture& f : *list)
             if (f.mName == name)
                 return f.mBytes;

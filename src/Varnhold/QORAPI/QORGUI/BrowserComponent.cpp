@@ -121,7 +121,8 @@ void BrowserComponent::StartDocumentDownload(const std::string& host, const std:
     const SmartPtr<AsyncOpCompletion> inner(
         new ParamCompletion<SmartPtr<AsyncOp>, SmartPtr<RefCount>>(
             &BrowserComponent::DownloadDocumentCompletion, SmartPtr<RefCount>(this)));
-    op->SetCompletion(SmartPtr<AsyncOpCompletion>(new GUICompletion<SmartPtr<AsyncOp>>(inner.get())));
+    op->SetCompletion(
+        SmartPtr<AsyncOpCompletion>(new GUICompletion<SmartPtr<AsyncOp>>(inner.get())));
     mDocumentOp = op.get();
     ++mPendingDownloads;
     mSession->AddOp(op.get());

@@ -91,7 +91,8 @@ void BrowserComponent::FinishImages()
     FireEvent(ComponentEvent_BrowserBusy, false);
 }
 
-void BrowserComponent::DownloadDocumentCompletion(SmartPtr<AsyncOp> op, SmartPtr<RefCount> component)
+void BrowserComponent::DownloadDocumentCompletion(SmartPtr<AsyncOp> op,
+                                                  SmartPtr<RefCount> component)
 {
     auto* const browser = dynamic_cast<BrowserComponent*>(component.get());
     auto* const get = dynamic_cast<HTTPGetOp*>(op.get());

@@ -37,11 +37,11 @@ constexpr Entity kEntities[] = {
 HTMLParser2::HTMLParser2(TextArea* const area) : mTextArea(area)
 {
     const std::pair<const char*, TagType> names[] = {
-        {"A", Tag_A},          {"BR", Tag_BR},     {"P", Tag_P},          {"B", Tag_Bold},
-        {"STRONG", Tag_Bold},  {"I", Tag_Italic},  {"EM", Tag_Italic},    {"U", Tag_Underline},
-        {"H1", Tag_H1},        {"H2", Tag_H2},     {"H3", Tag_H3},        {"H4", Tag_H4},
-        {"H5", Tag_H5},        {"H6", Tag_H6},     {"CODE", Tag_Code},    {"PRE", Tag_Pre},
-        {"LI", Tag_LI},        {"BODY", Tag_Body}, {"IMG", Tag_Image},
+        {"A", Tag_A},         {"BR", Tag_BR},     {"P", Tag_P},       {"B", Tag_Bold},
+        {"STRONG", Tag_Bold}, {"I", Tag_Italic},  {"EM", Tag_Italic}, {"U", Tag_Underline},
+        {"H1", Tag_H1},       {"H2", Tag_H2},     {"H3", Tag_H3},     {"H4", Tag_H4},
+        {"H5", Tag_H5},       {"H6", Tag_H6},     {"CODE", Tag_Code}, {"PRE", Tag_Pre},
+        {"LI", Tag_LI},       {"BODY", Tag_Body}, {"IMG", Tag_Image},
     };
     for (const auto& [name, type] : names)
         mTagTable[name] = type;
@@ -427,7 +427,8 @@ bool HTMLParser2::HandleImage()
     if (!decoder)
         return false;
     const std::string path = mBaseDirectory + *source;
-    const SmartPtr<NativeImage> image = decoder->Decode(window->mDisplayContext.get(), path.c_str());
+    const SmartPtr<NativeImage> image =
+        decoder->Decode(window->mDisplayContext.get(), path.c_str());
     if (!image)
         return false;
     mTextArea->AddImage(image.get(), GUIString(), false);

@@ -28,13 +28,13 @@ void FreeClipboardText(char* const text)
 }
 
 const PlatGUIFunctions kDefaultFunctions = {
-    CreateBuiltInFont,   PlatFontDestroy,     PlatFontGetMetrics,
-    PlatFontMeasure,     PlatFontDraw,        PlatCursorCreateScaled,
-    PlatCursorDestroy,   PlatCursorSet,       PlatCursorSetSystem,
-    PlatWideToText,      PlatTextToWide,      PlatIsMbbLead,
-    PlatWindowWaitEvent, PlatWindowWake,      PlatWindowGetClientSize,
-    PlatWindowMinimize,  PlatModifiers,       PlatTimeMilliseconds64,
-    PlatSleep,           PlatCursorShow,      PlatClipboardGetText,
+    CreateBuiltInFont,   PlatFontDestroy,      PlatFontGetMetrics,
+    PlatFontMeasure,     PlatFontDraw,         PlatCursorCreateScaled,
+    PlatCursorDestroy,   PlatCursorSet,        PlatCursorSetSystem,
+    PlatWideToText,      PlatTextToWide,       PlatIsMbbLead,
+    PlatWindowWaitEvent, PlatWindowWake,       PlatWindowGetClientSize,
+    PlatWindowMinimize,  PlatModifiers,        PlatTimeMilliseconds64,
+    PlatSleep,           PlatCursorShow,       PlatClipboardGetText,
     FreeClipboardText,   PlatClipboardSetText, PlatOpenURL};
 
 const PlatGUIFunctions* sFunctions = &kDefaultFunctions;

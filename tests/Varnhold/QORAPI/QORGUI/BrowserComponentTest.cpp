@@ -10,6 +10,7 @@
 #include "HTTPCache.h"
 #include "HTTPSession.h"
 #include "LobbyServerFixture.h"
+#include "MSScrollContainer.h"
 #include "QORCommon/QORTestFolder.h"
 #include "QORCommon/QORTestSupport.h"
 #include "QORSocket/QORSocketTestSupport.h"
@@ -49,8 +50,8 @@ uint16_t ServerPort(const int which)
     static std::unique_ptr<VHLobbyTest::LobbyServerProcess> servers[2];
     std::unique_ptr<VHLobbyTest::LobbyServerProcess>& server = servers[which];
     if (!server) {
-        server = std::make_unique<VHLobbyTest::LobbyServerProcess>(std::vector<std::string>{
-            "--http", "0", "--documents", Documents().Native("")});
+        server = std::make_unique<VHLobbyTest::LobbyServerProcess>(
+            std::vector<std::string>{"--http", "0", "--documents", Documents().Native("")});
         EXPECT_TRUE(server->WaitReady());
     }
     return server->Port("http");
@@ -71,7 +72,8 @@ void WritePicture(const std::string& name, const std::string& fixture)
     const std::vector<uint8_t>& bytes = VHGUIFixtures::FixtureBytes(fixture);
     ASSERT_FALSE(bytes.empty()) << fixture;
     std::ofstream(Documents().Native(name), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 // The cache's clock, moved on by a test to let cached entries expire.
@@ -158,8 +160,9 @@ TEST(BrowserComponent, APageWithTwoPicturesFiresItsEventsInOrderAndShowsThePictu
 {
     WritePicture("two-red.bmp", "browser-red.bmp");
     WritePicture("two-blue.bmp", "browser-blue.bmp");
-    WriteDocument("two.html",
-                  "<html><body>Two <img src=\"two-red.bmp\"> <img src=\"two-blue.bmp\"></body></html>");
+    WriteDocument(
+        "two.html",
+        "<html><body>Two <img src=\"two-red.bmp\"> <img src=\"two-blue.bmp\"></body></html>");
     BrowserScene scene;
     const std::string page = "http://" + Host() + "/two.html";
     scene.mBrowser->Go(GUIString(page));
@@ -390,9 +393,9 @@ TEST(BrowserComponent, ClicksOpenTheSystemBrowserOnlyForWebAddresses)
         scene.mWindow->mModifiers = c.mModifiers;
         scene.Link(ComponentEvent_HyperLinkActivated, c.mTarget, c.mOpenInBrowser);
         scene.mWindow->mModifiers = 0;
-        EXPECT_EQ(scene.mGui.mPlat.mOpenedURLs,
-                  c.mOpened != nullptr ? std::vector<std::string>{c.mOpened}
-                                       : std::vector<std::string>{});
+        EXPECT_EQ(scene.mGui.mPlat.mOpenedURLs, c.mOpened != nullptr
+                                                    ? std::vector<std::string>{c.mOpened}
+                                                    : std::vector<std::string>{});
         EXPECT_EQ(scene.mBrowser->GetLocation().GetString(),
                   c.mNavigates ? resolved : here + "/links.html");
         EXPECT_EQ(scene.mBrowser->StopButtonEnabled(), c.mNavigates) << "loads only when it goes";
@@ -420,15 +423,34 @@ TEST(BrowserComponent, AWebPageNeverReadsALocalPictureWhileALocalPageDoes)
         ASSERT_TRUE(scene.Loaded());
         scene.Deliver();
         // The refusal is a status of its own between the document's and the assembly's.
-        EXPECT_EQ(scene.mListener->mTypes,
-                  (std::vector<int>{kBusy, kLocation, kBusy, kStatus, kStatus, kStatus, kBusy,
-                                    kLocation}));
+        EXPECT_EQ(scene.mListener->mTypes, (std::vector<int>{kBusy, kLocation, kBusy, kStatus,
+                                                             kStatus, kStatus, kBusy, kLocation}));
         EXPECT_EQ(scene.Pictures(), std::vector<uint32_t>{0u});
     }
     BrowserScene scene;
     scene.mBrowser->Go(GUIString(folder.Game("local.html")));
     scene.Deliver();
     EXPECT_EQ(scene.Pictures(), std::vector<uint32_t>{kRed});
+}
+
+TEST(BrowserComponent, JoiningAParentGivesAPlainScrollContainerOverTheWholeBrowser)
+{
+    BrowserScene scene;
+    auto* const scroller = dynamic_cast<MSScrollContainer*>(scene.mBrowser->GetScroller());
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_EQ(scroller->GetScrollArea(), scene.mBrowser->GetPageView());
+    EXPECT_EQ(scroller->mHorzCondition, kScrollbarConditional);
+    EXPECT_EQ(scroller->mVertCondition, kScrollbarConditional);
+    scene.Deliver();
+    EXPECT_EQ(scroller->GetWidth(), 400);
+    EXPECT_EQ(scroller->GetHeight(), 300);
+
+    Table* const view = scene.mBrowser->GetPageView();
+    EXPECT_FALSE(view->HasComponentFlags(kComponentGrabBG));
+    scene.mBrowser->SetTransparent(true);
+    EXPECT_TRUE(view->HasComponentFlags(kComponentGrabBG));
+    scene.mBrowser->SetTransparent(false);
+    EXPECT_FALSE(view->HasComponentFlags(kComponentGrabBG));
 }
 
 TEST(BrowserComponent, TheLobbysCloseEndsTheDownloadsOfEveryBrowser)

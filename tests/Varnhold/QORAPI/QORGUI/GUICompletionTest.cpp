@@ -51,7 +51,8 @@ TEST(GUICompletion, RunsAtOnceOnTheGUIThreadAndIsPostedThereFromAnother)
     EXPECT_EQ(gui.mManager->GetQueuedCount(), 1u);
     gui.mManager->ProcessEvents();
     EXPECT_EQ(inner->mResults, (std::vector<int>{1, 2}));
-    EXPECT_EQ(inner->mThreads, (std::vector<uint32_t>{PlatCurrentThreadId(), PlatCurrentThreadId()}));
+    EXPECT_EQ(inner->mThreads,
+              (std::vector<uint32_t>{PlatCurrentThreadId(), PlatCurrentThreadId()}));
     EXPECT_EQ(gui.mManager->GetQueuedCount(), 0u);
 }
 
