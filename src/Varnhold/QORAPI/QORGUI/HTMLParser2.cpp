@@ -435,6 +435,11 @@ bool HTMLParser2::HandleImage()
     return true;
 }
 
+int32_t* HTMLParser2::StyleDepth(const TagType type)
+{
+    return type == Tag_Bold ? &mBoldDepth : type == Tag_Italic ? &mItalicDepth : &mUnderlineDepth;
+}
+
 void HTMLParser2::HandleStartTag()
 {
     switch (mTagType) {
@@ -465,15 +470,9 @@ void HTMLParser2::HandleStartTag()
         DoLineBreak();
         return;
     case Tag_Bold:
-        ++mBoldDepth;
-        CalcFont();
-        return;
     case Tag_Italic:
-        ++mItalicDepth;
-        CalcFont();
-        return;
     case Tag_Underline:
-        ++mUnderlineDepth;
+        ++*StyleDepth(mTagType);
         CalcFont();
         return;
     case Tag_H1:
@@ -522,15 +521,9 @@ void HTMLParser2::HandleEndTag()
     switch (mTagType) {
     case Tag_A: mInLink = false; return;
     case Tag_Bold:
-        --mBoldDepth;
-        CalcFont();
-        return;
     case Tag_Italic:
-        --mItalicDepth;
-        CalcFont();
-        return;
     case Tag_Underline:
-        --mUnderlineDepth;
+        --*StyleDepth(mTagType);
         CalcFont();
         return;
     case Tag_H1:

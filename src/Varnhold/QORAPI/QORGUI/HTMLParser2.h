@@ -92,6 +92,8 @@ private:
     void PushFont(Font* font);
     void PopFont();
     void Emit(const std::string& text, bool lineBreak);
+    // The depth counter of B, I or U.
+    int32_t* StyleDepth(TagType type);
 
     SmartPtr<TextArea> mTextArea;
     FILE* mFile = nullptr;
