@@ -2449,6 +2449,23 @@ void HTMLParserSeeds()
     seed("lists", "<ol type=I start=3998><li><li><ul><li></ul></ol><li>");
 }
 
+// Local pages of the HTML subset parser: every tag it knows, entities, preformatted tabs, unmatched
+// end tags and a NUL byte.
+void GUIHTMLSubsetSeeds()
+{
+    const auto seed = [](const std::string& name, const std::string& text) {
+        Seed("gui_html_subset", name, Bytes(text.begin(), text.end()));
+    };
+    seed("tags", "<BODY><H3 ALIGN=center>T</H3><P>a <B>b</B> <I>c<U>d</U></I> <STRONG>e</STRONG>"
+                 "<EM>f</EM><BR><A NAME=x>n</A><A HREF=\"y\"> link</A><LI>one<CODE>c</CODE>"
+                 "<IMG SRC=\"p.png\"/></BODY>");
+    seed("pre", "<PRE>ab\tc\n\t\td</PRE><PRE>\n");
+    seed("entities", "<BODY>&amp;&AMP;&#65;&#0;&#256;&bogus;&abcdefghijklmnopqrstuvwxyz&lt;&nbsp;");
+    seed("unmatched", "</H1></PRE></CODE></B></I></U></A></BODY>x<H6><H6><H6>");
+    seed("unclosed", "<BODY><A HREF=\"never closed");
+    seed("nul", std::string("<BODY>a\0b<\0>", 11));
+}
+
 // Pages through display: the GUI fixtures' pages and deep or wide tables.
 void HTMLDisplaySeeds()
 {
@@ -2508,6 +2525,7 @@ int main(int argc, char** argv)
     LobbyFormatSeeds();
     HTMLParserSeeds();
     HTMLDisplaySeeds();
+    GUIHTMLSubsetSeeds();
     HTMLFromTextSeeds();
     GameMessageExecuteSeeds();
     HerdSeeds();

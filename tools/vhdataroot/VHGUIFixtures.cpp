@@ -506,10 +506,37 @@ const std::vector<Fixture>& SkinFixtures()
     return fixtures;
 }
 
+const std::vector<Fixture>& BrowserFixtures()
+{
+    static const std::vector<Fixture> fixtures = [] {
+        std::vector<Fixture> all;
+        const std::pair<const char*, uint32_t> pictures[] = {
+            {"browser-red.bmp", kBrowserRed},
+            {"browser-green.bmp", kBrowserGreen},
+            {"browser-blue.bmp", kBrowserBlue},
+        };
+        for (const auto& [name, color] : pictures) {
+            BMPForm f;
+            f.mWidth = kBrowserPictureSide;
+            f.mHeight = kBrowserPictureSide;
+            // 24-bit rows of blue, green, red bytes; 16 pixels of 3 bytes need no padding.
+            for (int i = 0; i < kBrowserPictureSide * kBrowserPictureSide; ++i) {
+                f.mRows.push_back(static_cast<uint8_t>(color & 0xFF));
+                f.mRows.push_back(static_cast<uint8_t>((color >> 8) & 0xFF));
+                f.mRows.push_back(static_cast<uint8_t>((color >> 16) & 0xFF));
+            }
+            all.push_back({name, BMP(f)});
+        }
+        return all;
+    }();
+    return fixtures;
+}
+
 const std::vector<uint8_t>& FixtureBytes(const std::string& name)
 {
     static const std::vector<uint8_t> none;
-    for (const std::vector<Fixture>* list : {&DecoderFixtures(), &SkinFixtures()})
+    for (const std::vector<Fixture>* list :
+         {&DecoderFixtures(), &SkinFixtures(), &BrowserFixtures()})
         for (const Fixture& f : *list)
             if (f.mName == name)
                 return f.mBytes;
@@ -522,6 +549,7 @@ bool WriteGUIFixtures(const std::string& folder, std::string& error)
     std::filesystem::create_directories(folder, ec);
     std::vector<Fixture> all = DecoderFixtures();
     all.insert(all.end(), SkinFixtures().begin(), SkinFixtures().end());
+    all.insert(all.end(), BrowserFixtures().begin(), BrowserFixtures().end());
     for (const Fixture& f : all) {
         const std::string path = (std::filesystem::path(folder) / f.mName).string();
         FILE* const file = std::fopen(path.c_str(), "wb");

@@ -19,7 +19,15 @@ struct Fixture
 const std::vector<Fixture>& DecoderFixtures();
 // The skinned look's pictures below (kept out of the decoder list and its fuzz seeds).
 const std::vector<Fixture>& SkinFixtures();
-// The fixture of that name from either list; an empty one when there is none.
+// The browser's page pictures: "browser-red.bmp", "browser-green.bmp" and "browser-blue.bmp",
+// 16 x 16 24-bit BMPs of one colour each (0x00RRGGBB below), all of one file size, so that a
+// page's picture can be replaced by another without its size changing.
+const std::vector<Fixture>& BrowserFixtures();
+constexpr int kBrowserPictureSide = 16;
+constexpr uint32_t kBrowserRed = 0xE01010;
+constexpr uint32_t kBrowserGreen = 0x10C020;
+constexpr uint32_t kBrowserBlue = 0x2020D0;
+// The fixture of that name from any list; an empty one when there is none.
 const std::vector<uint8_t>& FixtureBytes(const std::string& name);
 // The pixel (0xAARRGGBB) at (x, y) of the 9 x 9 RGBA pictures "png-plain.png" and its Adam7
 // twin "png-adam7.png".

@@ -18,6 +18,9 @@ constexpr size_t kMaxRequestHead = 64 * 1024;
 constexpr long kExpiresSeconds = 60;
 constexpr int kLongLine = 10000;
 constexpr int kMaxRedirects = 20;
+// The input of a connection held by /test/stall: it answers nothing more, and every later request
+// on it is dropped, so that a client sees a reply that never comes until it gives up.
+constexpr char kStalled[] = "\x01stalled";
 
 std::string Lower(std::string text)
 {
@@ -149,6 +152,10 @@ const std::string& HTTPService::GetDocuments()
 void HTTPService::OnStream(std::string& input, Bytes& output, bool& closeWhenSent)
 {
     while (!closeWhenSent) {
+        if (input.rfind(kStalled, 0) == 0) {
+            input.assign(kStalled);
+            return;
+        }
         const size_t end = input.find("\r\n\r\n");
         if (end == std::string::npos) {
             if (input.size() > kMaxRequestHead) {
@@ -185,6 +192,10 @@ void HTTPService::OnStream(std::string& input, Bytes& output, bool& closeWhenSen
             request.mProxyForm = true;
             const size_t slash = request.mPath.find('/', 7);
             request.mPath = slash == std::string::npos ? "/" : request.mPath.substr(slash);
+        }
+        if (request.mPath.rfind("/test/stall", 0) == 0) {
+            input.assign(kStalled);
+            return;
         }
         std::string answer;
         bool keep = false;
@@ -236,6 +247,12 @@ bool HTTPService::AnswerTest(const Request& request, std::string& out)
     } else if (name == "moved" || name == "seeother") {
         out = Simple(name == "moved" ? 301 : 303, "", request.mClose,
                      "Location: http://" + host + "/test/length/3\r\n");
+    } else if (name == "goto") {
+        // "/test/goto/<port>/<path>": a 302 to the path on another port of the loopback host.
+        const size_t cut = argument.find('/');
+        const std::string target = cut == std::string::npos ? "/" : argument.substr(cut);
+        out = Simple(302, "", request.mClose,
+                     "Location: http://127.0.0.1:" + std::to_string(number) + target + "\r\n");
     } else if (name == "relative") {
         out = Simple(302, "", request.mClose, "Location: /test/length/3\r\n");
     } else if (name == "status") {

@@ -2,7 +2,8 @@
 // Expires and Last-Modified, 304 for If-None-Match and If-Modified-Since, 206 for a Range with
 // If-Range, pipelined keep-alive, the proxy form of the request line), and scripted answers
 // under /test/ that the client's tests reach: chunked with a trailer, close-delimited, redirect
-// chains, a relative location, any status, an absurd length, an endless line, lines without
+// chains, a relative location, a redirect to another port (/test/goto/<port>/<path>), a reply
+// that never comes (/test/stall), any status, an absurd length, an endless line, lines without
 // CR-LF, a close after one answer, a close without one, and any bytes given in hexadecimal.
 #pragma once
 

@@ -2,9 +2,11 @@
 
 #include "PlatClipboard.h"
 #include "PlatCodePage.h"
+#include "PlatNativeWindow.h"
 #include "PlatText.h"
 #include "PlatTime.h"
 #include "PlatWindow.h"
+#include "QORUtilities.h"
 
 #include <cstdlib>
 
@@ -26,16 +28,21 @@ void FreeClipboardText(char* const text)
 }
 
 const PlatGUIFunctions kDefaultFunctions = {
-    CreateBuiltInFont,   PlatFontDestroy,     PlatFontGetMetrics,
-    PlatFontMeasure,     PlatFontDraw,        PlatCursorCreateScaled,
-    PlatCursorDestroy,   PlatCursorSet,       PlatCursorSetSystem,
-    PlatWideToText,      PlatTextToWide,      PlatIsMbbLead,
-    PlatWindowWaitEvent, PlatWindowWake,      PlatWindowGetClientSize,
-    PlatWindowMinimize,  PlatModifiers,       PlatTimeMilliseconds64,
-    PlatSleep,           PlatCursorShow,      PlatClipboardGetText,
-    FreeClipboardText,   PlatClipboardSetText};
+    CreateBuiltInFont,   PlatFontDestroy,      PlatFontGetMetrics,
+    PlatFontMeasure,     PlatFontDraw,         PlatCursorCreateScaled,
+    PlatCursorDestroy,   PlatCursorSet,        PlatCursorSetSystem,
+    PlatWideToText,      PlatTextToWide,       PlatIsMbbLead,
+    PlatWindowWaitEvent, PlatWindowWake,       PlatWindowGetClientSize,
+    PlatWindowMinimize,  PlatModifiers,        PlatTimeMilliseconds64,
+    PlatSleep,           PlatCursorShow,       PlatClipboardGetText,
+    FreeClipboardText,   PlatClipboardSetText, PlatOpenURL};
 
 const PlatGUIFunctions* sFunctions = &kDefaultFunctions;
+
+int OpenThroughTable(const char* const address)
+{
+    return sFunctions->mOpenURL != nullptr ? sFunctions->mOpenURL(address) : 0;
+}
 
 } // namespace
 
@@ -53,6 +60,8 @@ const PlatGUIFunctions* PlatGUISetFunctions(const PlatGUIFunctions* const functi
 {
     const PlatGUIFunctions* const previous = sFunctions;
     sFunctions = functions != nullptr ? functions : &kDefaultFunctions;
+    // The default table's entry is the platform's own opener, which Browse uses by itself.
+    SetBrowseOpener(sFunctions == &kDefaultFunctions ? nullptr : &OpenThroughTable);
     return previous;
 }
 

@@ -45,6 +45,9 @@ struct PlatGUIFunctions
     char* (*mClipboardGetText)();
     void (*mClipboardFree)(char* text);
     int (*mClipboardSetText)(const char* text);
+    // Hands an address to the system's web browser: 1 when it opened, 0 otherwise. The
+    // toolkit's Browse calls reach it, so a fake table records what would open.
+    int (*mOpenURL)(const char* address);
 };
 
 // The platform layer's own functions.
@@ -52,7 +55,8 @@ const PlatGUIFunctions& PlatGUIDefaultFunctions();
 // The table in use.
 const PlatGUIFunctions& PlatGUI();
 // Installs a table (null: the default); returns the one it replaces. Tests only: the program
-// keeps the default.
+// keeps the default. While a table other than the default is installed, Browse opens through
+// its mOpenURL.
 const PlatGUIFunctions* PlatGUISetFunctions(const PlatGUIFunctions* functions);
 
 // The low 32 bits of the table's millisecond clock: the toolkit's times.

@@ -1,6 +1,7 @@
 #include "QORLobby.h"
 
 #include "AccountLogic.h"
+#include "BrowserComponent.h"
 #include "ComponentConfig.h"
 #include "ConfigParser.h"
 #include "LobbyCompletion.h"
@@ -392,6 +393,9 @@ void LobbyResume()
 
 void LobbyShutdown()
 {
+    // Downloads of the lobby's browsers end before any window goes, so that none completes into a
+    // torn-down toolkit.
+    BrowserComponent::KillAllSessions();
     CloseOwnWindow();
     gFailure = nullptr;
     gInitError.clear();

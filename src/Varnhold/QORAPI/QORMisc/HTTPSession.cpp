@@ -183,6 +183,12 @@ bool HTTPConnection::IsPipelining()
     return mPipelining;
 }
 
+int32_t HTTPConnection::GetWaitingForResponse()
+{
+    AutoCrit hold(mLock);
+    return static_cast<int32_t>(mQueues[Queue_Response].size());
+}
+
 int32_t HTTPConnection::GetPipelineFailures()
 {
     AutoCrit hold(mLock);

@@ -35,6 +35,8 @@ public:
     int32_t GetNumOps();
     bool IsPipelining();
     int32_t GetPipelineFailures();
+    // Ops whose request is sent and that wait for an earlier op's response.
+    int32_t GetWaitingForResponse();
 
     static constexpr int32_t kMaxPipelineFailures = 3;
 

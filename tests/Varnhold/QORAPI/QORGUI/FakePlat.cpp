@@ -254,6 +254,12 @@ int ClipboardSetText(const char* const text)
     return 1;
 }
 
+int OpenURL(const char* const address)
+{
+    sCurrent->mOpenedURLs.emplace_back(address != nullptr ? address : "");
+    return sCurrent->mOpenURLResult;
+}
+
 const PlatGUIFunctions kFakeFunctions = {FontCreate,
                                          FontDestroy,
                                          FontGetMetrics,
@@ -276,7 +282,8 @@ const PlatGUIFunctions kFakeFunctions = {FontCreate,
                                          CursorShow,
                                          ClipboardGetText,
                                          ClipboardFree,
-                                         ClipboardSetText};
+                                         ClipboardSetText,
+                                         OpenURL};
 
 } // namespace
 

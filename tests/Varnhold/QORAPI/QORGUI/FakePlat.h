@@ -83,6 +83,9 @@ public:
     uint32_t mModifierBits = 0;
     std::vector<int> mCursorShows;
     std::optional<std::string> mClipboard;
+    // Every address handed to the system's web browser, in order; mOpenURLResult is returned.
+    std::vector<std::string> mOpenedURLs;
+    int mOpenURLResult = 1;
     // Bytes 0x81 to 0xFE lead a two-byte character whose wide value is lead * 256 + trail.
     bool mDoubleByte = false;
 
