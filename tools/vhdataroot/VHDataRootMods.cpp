@@ -374,9 +374,9 @@ bool WriteDataMod(const std::string& folder, std::string& error)
 std::vector<std::pair<std::string, std::string>> SampleModFiles()
 {
     return {
-        {"Mods/Sample/mod.ini", std::string("[Mod]\nId = sample\nName = ") + kSampleModName +
-                                    "\nVersion = 1.0\nDefaultOn = 0\nDescription = " +
-                                    kSampleModDescription + "\n"},
+        {"Mods/Sample/mod.ini",
+         std::string("[Mod]\nId = sample\nName = ") + kSampleModName +
+             "\nVersion = 1.0\nDefaultOn = 0\nDescription = " + kSampleModDescription + "\n"},
         {"Mods/Sample/config.ini", "[Gift]\nLabel = Food at the start\nType = slider\nMin = 0\n"
                                    "Max = 500\nStep = 50\nDefault = 200\nStartup = 1\n"
                                    "[Greeting]\nLabel = Greeting in the log\nType = choice\n"

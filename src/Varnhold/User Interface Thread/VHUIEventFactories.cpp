@@ -354,7 +354,8 @@ UIEvent* VHCreateScenarioLoadEvent(UIForm* form, unsigned long id)
     switch (id) {
     case 101:
     case 102:
-        return new VHUIESCLELoadFile(UString(gScenarioExtension), UString(kVHScenariosFolder), form);
+        return new VHUIESCLELoadFile(UString(gScenarioExtension), UString(kVHScenariosFolder),
+                                     form);
     case 103: return new VHUIStandInEvent("VHUIESCLECancel");
     case 104: return new VHUIESLEDeleteFile(kVHScenarioListBox);
     default: return nullptr;
