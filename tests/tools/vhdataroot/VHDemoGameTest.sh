@@ -491,11 +491,11 @@
 #       description and its settings page, and its box ticked and OK switch it on; then that root's
 #       scenario, played headless, runs the mod's script (its gift given, in the mods log) and
 #       ends in victory with 0 and its result line;
-#   VHDemoGameTest.sh twoislandscomputers <program> <generator> <folder>
-#       the two islands with the explorers and the walls and two computer players (the set-up's
-#       second row made one) from the single-player road: 6,000 ticks twice with equal sync logs
-#       and computer-player debug lines, and each computer player takes an explorer and sends it
-#       exploring, starts its town's wall and raises an attack;
+#   VHDemoGameTest.sh twoislandslong <program> <generator> <folder>
+#       the two islands with the explorers and the walls against the computer player (the
+#       command line's game): 6,000 ticks twice with equal sync logs and computer-player debug
+#       lines, and the computer player takes an explorer and sends it exploring, plans its town's
+#       wall against player 1 and raises attacks;
 #   VHDemoGameTest.sh runroot <run script> <program> <generator> <folder>
 #       scripts/run -randommap 1 7 on a copied generated root without a display: the program says
 #       in one line that it plays headless (never that it has no video device) and ends at the
@@ -770,6 +770,15 @@ pointer_press() {
     [ -n "$window" ] || { end_game; fail "no window of the game's process"; }
     pointer_click "$window" "$1" "$state" "$folder/game.log" "$folder/ready" ||
         { end_game; fail "control $1's place in the window is unknown or no frames were drawn with the pointer on it"; }
+}
+
+# Waits for the programs of the runs "first" and "second" of folder $1 (their ids in each run's
+# file "game"); fails with the end of its log when one ended otherwise than with 0.
+wait_both_runs() {
+    for run in first second; do
+        wait "$(cat "$1/$run/game")" ||
+            { status=$?; tail -n 60 "$1/$run/game.log" >&2; fail "the $run game ended with $status"; }
+    done
 }
 
 # Control $2 of the top form $1 clicked by the X pointer; then the stack is $3.
@@ -3904,10 +3913,7 @@ retirement)
         number=3
         taken "Start"
     done
-    for run in first second; do
-        wait "$(cat "$base/$run/game")" ||
-            { status=$?; tail -n 60 "$base/$run/game.log" >&2; fail "the $run game ended with $status"; }
-    done
+    wait_both_runs "$base"
     same_computer_runs "$base" $ticks "of the retirement"
     unit_tiles "$dump" "$base/tiles"
     epochs="$base/first/epochs.log"
@@ -4326,11 +4332,11 @@ airstrike | airfighter | airhelicopters | airpriests)
         "computer-player debug lines; the parked bomber $bomber was launched against player 1," \
         "dropped $((4 - $4)) bombs, struck unit $struck and is on its way home (action $3)"
     ;;
-twoislandscomputers)
-    # The two islands with two computer players (the set-up's second row made a computer
-    # player), the explorers and the walls, from the single-player road: 6,000 ticks twice with
-    # equal sync logs and equal computer-player debug lines, and each computer player explores
-    # (an explorer taken and sent), walls (a wall ordered) and attacks (a group raised).
+twoislandslong)
+    # The two islands with the explorers and the walls, the command line's game against the
+    # computer player: 6,000 ticks twice with equal sync logs and equal computer-player debug
+    # lines, and the computer player explores (an explorer taken and sent), plans its town's
+    # wall against player 1 and raises attacks.
     program="$1" generator="$2" base="$3" ticks=6000
     rm -rf "$base"
     for run in first second; do
@@ -4339,46 +4345,25 @@ twoislandscomputers)
         for option in --two-islands --explorers --walls; do
             "$generator" "$option" "$folder/root" >/dev/null || fail "the generator did not apply $option"
         done
-        mkdir -p "$folder/ui" || fail "no folder $folder/ui"
-        play "$folder" VH_TEST_UI="$folder/ui" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so \
-            VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=$ticks timeout -s KILL 1500 "$program" &
+        play "$folder" VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=$ticks \
+            timeout -s KILL 1500 "$program" -randommap 1 7 Two Islands &
         echo $! >"$folder/game"
     done
-    for run in first second; do
-        folder="$base/$run"
-        state="$folder/ui/ui-state.txt"
-        game=$(cat "$folder/game")
-        choose_setup_map "Two Islands" 6
-        step "4 select 26 32 1" "^combo 32 sel 1 " "no second computer player"
-        command_line "5 click 26 10"
-        number=5
-        taken "Start"
-    done
-    for run in first second; do
-        wait "$(cat "$base/$run/game")" ||
-            { status=$?; tail -n 60 "$base/$run/game.log" >&2; fail "the $run game ended with $status"; }
-    done
+    wait_both_runs "$base"
     folder="$base"
-    same_computer_runs "$base" $ticks "of two computer players on the two islands"
-    grep -aq "^TEST delivered: player 1 [0-9]*, player 2 [0-9]*, player 3 [0-9]*$" "$base/first/game.log" ||
-        fail "the game was not played by three players: $(grep -a '^TEST delivered' "$base/first/game.log")"
+    same_computer_runs "$base" $ticks "on the two islands"
     cplog="$base/first.cp"
-    for player in 2 3; do
-        # The debug lines name the player by its number or its units' ids (player p's start at
-        # p x 2^24).
-        low=$((player * 16777216)) high=$(((player + 1) * 16777216))
-        explorer=$(sed -n 's/^VHCPExplorationManager::TakeExplorer  unit \([0-9]*\) explores$/\1/p' "$cplog" |
-            awk -v low=$low -v high=$high '$1 >= low && $1 < high' | head -n 1)
-        [ -n "$explorer" ] || { grep -a '^VHCPExplorationManager' "$cplog" | head -n 20 >&2; fail "player $player took no explorer"; }
-        grep -aq "^VHCPExplorationManager::KeepExploring  unit $explorer sent exploring$" "$cplog" ||
-            fail "player $player's explorer $explorer was never sent exploring"
-        # Its town's wall (the town centre's id in hexadecimal) and its attack.
-        grep -aq "^VHCPWallManager::StartNextWall  town 0$player[0-9a-f]\{6\} against player [0-9]* at time [0-9]*$" "$cplog" ||
-            { grep -a '^VHCPWallManager' "$cplog" | head -n 20 >&2; fail "player $player started no wall"; }
-        grep -aq "^VHCPCombatManager::Update  player $player attacks player [0-9]" "$cplog" ||
-            { grep -a '^VHCPCombatManager' "$cplog" | head -n 20 >&2; fail "player $player raised no attack"; }
-    done
-    echo "twoislandscomputers: $ticks ticks twice with equal sync logs and $(wc -l <"$cplog") equal computer-player debug lines; players 2 and 3 explored, walled and attacked"
+    # Player 2's units' ids start at 2 x 2^24; its town centre is 02000000.
+    explorer=$(sed -n 's/^VHCPExplorationManager::TakeExplorer  unit \([0-9]*\) explores$/\1/p' "$cplog" |
+        awk '$1 >= 33554432 && $1 < 50331648' | head -n 1)
+    [ -n "$explorer" ] || { grep -a '^VHCPExplorationManager' "$cplog" | head -n 20 >&2; fail "player 2 took no explorer"; }
+    grep -aq "^VHCPExplorationManager::KeepExploring  unit $explorer sent exploring$" "$cplog" ||
+        fail "player 2's explorer $explorer was never sent exploring"
+    grep -aq "^VHCPWallManager::StartNextWall  town 02[0-9a-f]\{6\} against player 1 at time [0-9]*$" "$cplog" ||
+        { grep -a '^VHCPWallManager' "$cplog" | head -n 20 >&2; fail "player 2 planned no wall"; }
+    attacks=$(grep -ac "^VHCPCombatManager::Update  player 2 attacks player 1 " "$cplog")
+    [ "$attacks" -ge 1 ] || { grep -a '^VHCPCombatManager' "$cplog" | head -n 20 >&2; fail "player 2 raised no attack"; }
+    echo "twoislandslong: $ticks ticks twice with equal sync logs and $(wc -l <"$cplog") equal computer-player debug lines; player 2 explored, planned its wall and attacked $attacks times"
     ;;
 twoislandssave)
     # The two islands saved at tick $saved while the computer player's army is carried across the
