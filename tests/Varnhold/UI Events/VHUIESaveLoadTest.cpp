@@ -94,11 +94,25 @@ protected:
     }
     void TearDown() override
     {
+        if (mDataPath != nullptr)
+            gDataPath = mSavedDataPath;
         gGameScreenActive.store(false);
         *gLoadSavedGameName = mSavedName;
         gStartupVolume = mVolume;
         gStartupDirectory = mDirectory;
         VHInGameScreenTest::TearDown();
+    }
+    // The data path is the test folder's data folder until the test ends, so that the loads
+    // find their files along it.
+    void UseDataFolder()
+    {
+        mDataPath = std::make_unique<FSPath>();
+        FSFileSpec data;
+        FSGetVolumeAndDirectory(
+            UString((std::string(mFolder.GameFolder().GetText()) + "data\\").c_str()), data);
+        mDataPath->AddDirectory(data, true);
+        mSavedDataPath = gDataPath;
+        gDataPath = mDataPath.get();
     }
     UIForm* Form(long id) const { return mManager->GetFormByID(id); }
     UIFileListBox* List(long id) const
@@ -135,6 +149,8 @@ protected:
     UString mDirectory;
     UWideString mSavedName;
     UIEditBox* mName = nullptr;
+    std::unique_ptr<FSPath> mDataPath;
+    FSPath* mSavedDataPath = nullptr;
 };
 
 } // namespace
@@ -240,13 +256,7 @@ TEST_F(VHUIESaveLoadTest, ASavedGameWhoseModsDifferLoadsOnlyAfterAYesToTheWarnin
     ASSERT_EQ(Lines(kVHSinglePlayerLoadForm), (std::vector<std::string>{"modded"}));
     List(kVHSinglePlayerLoadForm)->ChangeSelectionIndex(0, false, false);
     // The load finds the file along the data path, here the test folder's data folder.
-    FSPath path;
-    FSFileSpec data;
-    FSGetVolumeAndDirectory(
-        UString((std::string(mFolder.GameFolder().GetText()) + "data\\").c_str()), data);
-    path.AddDirectory(data, true);
-    FSPath* const savedPath = gDataPath;
-    gDataPath = &path;
+    UseDataFolder();
     const auto load = [&] {
         Run(new VHUIESPLELoadFile(UString(".vhs"), UString(kVHSavedGamesFolder), nullptr),
             Form(kVHSinglePlayerLoadForm));
@@ -282,7 +292,6 @@ TEST_F(VHUIESaveLoadTest, ASavedGameWhoseModsDifferLoadsOnlyAfterAYesToTheWarnin
     EXPECT_NE(text(), "");
     EXPECT_EQ(mods.mAsked, 3);
     Answer(0);
-    gDataPath = savedPath;
 }
 
 // The scenario list (form 20): Load of a damaged file says so in a message and opens no intro; a scenario's header fills the intro's texts and the intro (form
@@ -308,13 +317,7 @@ TEST_F(VHUIESaveLoadTest, TheScenarioListsLoadOpensTheChosenScenariosIntroOrSays
         std::make_unique<UIFileListBox>(kVHScenarioListBox, nullptr, false, Cell(3), list,
                                         kVHScenarioListBox, 0));
     MakeForm(kVHScenarioIntroForm, 6);
-    FSPath path;
-    FSFileSpec folder;
-    FSGetVolumeAndDirectory(
-        UString((std::string(mFolder.GameFolder().GetText()) + "data\\").c_str()), folder);
-    path.AddDirectory(folder, true);
-    FSPath* const savedPath = gDataPath;
-    gDataPath = &path;
+    UseDataFolder();
     const UWideString savedScenario = *gLoadScenarioName;
     Run(new VHUIESLFileScreen(VHFileScreen::kScenarioList, UString(gScenarioExtension),
                               UString((std::string(kVHDataFolder) + kVHScenariosFolder).c_str())),
@@ -355,5 +358,4 @@ TEST_F(VHUIESaveLoadTest, TheScenarioListsLoadOpensTheChosenScenariosIntroOrSays
     EXPECT_STREQ(gLoadScenarioName->GetText(), "Ford");
     intro.SetScenarioFile(nullptr);
     *gLoadScenarioName = savedScenario;
-    gDataPath = savedPath;
 }
