@@ -371,4 +371,39 @@ bool WriteDataMod(const std::string& folder, std::string& error)
     return WriteFiles(folder, DataModFiles(), error);
 }
 
+std::vector<std::pair<std::string, std::string>> SampleModFiles()
+{
+    return {
+        {"Mods/Sample/mod.ini",
+         std::string("[Mod]\nId = sample\nName = ") + kSampleModName +
+             "\nVersion = 1.0\nDefaultOn = 0\nDescription = " + kSampleModDescription + "\n"},
+        {"Mods/Sample/config.ini", "[Gift]\nLabel = Food at the start\nType = slider\nMin = 0\n"
+                                   "Max = 500\nStep = 50\nDefault = 200\nStartup = 1\n"
+                                   "[Greeting]\nLabel = Greeting in the log\nType = choice\n"
+                                   "Choices = Short, Long\nDefault = Short\nStartup = 1\n"},
+        // The gift is read once, while the scripts first run; the game's own saved property says
+        // whether it was given, so that a loaded game does not give it again.
+        {"Mods/Sample/main.lua",
+         "local gift = vh.setting('Gift')\n"
+         "if vh.setting('Greeting') == 'Long' then\n"
+         "  vh.log('the sample mod runs: player 1 is given', gift, 'food on the first tick')\n"
+         "else\n"
+         "  vh.log('sample gift', gift)\n"
+         "end\n"
+         "vh.properties.game { given = 0 }\n"
+         "vh.on('player_tick', function(player)\n"
+         "  local game = vh.properties.game\n"
+         "  if player ~= 1 or game.given ~= 0 then return end\n"
+         "  game.given = 1\n"
+         "  if gift > 0 then vh.player(1):give_resource(2, gift) end\n"
+         "  vh.log('gave', gift, 'food')\n"
+         "end)\n"},
+    };
+}
+
+bool WriteSampleMod(const std::string& folder, std::string& error)
+{
+    return WriteFiles(folder, SampleModFiles(), error);
+}
+
 } // namespace VHDataRootMods

@@ -67,4 +67,14 @@ bool WriteTraitModVersion2(const std::string& folder, std::string& error);
 std::vector<std::pair<std::string, std::string>> CivilizationModFiles();
 bool WriteCivilizationMod(const std::string& folder, std::string& error);
 
+// The sample mod of the newcomer's root (vhdataroot --sample-mod <folder>, which scripts/run
+// applies): Mods/Sample, off until switched on, with a description for the Mods page and a
+// settings page of one slider ("Gift", food given to player 1 at the start, read at start-up) and
+// a choice; its script logs the gift and gives it once, on player 1's first tick.
+inline constexpr const char* kSampleModName = "Sample Gift";
+inline constexpr const char* kSampleModDescription =
+    "A sample mod: gives you food at the start of every game. Its settings set how much.";
+std::vector<std::pair<std::string, std::string>> SampleModFiles();
+bool WriteSampleMod(const std::string& folder, std::string& error);
+
 } // namespace VHDataRootMods

@@ -585,6 +585,12 @@ std::string DemoUnitClasses()
     AddRowFields(table, "soldier",
                  "  mAcceleration: 6\n  mAngularAcceleration: 12\n  mMaxAngularVelocity: 6\n");
     AddRowFields(table, "citizen", "  mCanMoveOnLand: 1\n  mCanMoveOnSand: 1\n");
+    // The swordsman and the spearman, the soldiers a scenario's designer places (and the land
+    // scout's model), see as far as the demo's soldier: without a line of sight a unit reveals
+    // nothing around it and notices no enemy.
+    for (const char* const soldier : {"swordsman", "spearman"})
+        if (!HasRowField(table, soldier, "mLineOfSight"))
+            AddRowFields(table, soldier, "  mLineOfSight: 8\n");
     // Citizens gather and deliver: the citizens' script, a steered walk, gathering times and a
     // reach of one tile.
     SetRowField(table, "citizen", "mAIScriptName", "Citizen");

@@ -10,7 +10,8 @@
 // resources when a trigger fires and at a tick; vhdataroot --trait-mod <folder> (--trait-mod-2
 // for its version 2) a mod that gives players 1 and 2 a trait replacing a unit; vhdataroot
 // --civilization-mod <folder> a mod adding a builder category with two powers and premade
-// civilizations; vhdataroot --random-maps <folder> adds
+// civilizations; vhdataroot --sample-mod <folder> the newcomer's sample mod (off until switched
+// on, with a settings page); vhdataroot --random-maps <folder> adds
 // the random-map scripts, the classes they name and a mod's script; vhdataroot --map-types
 // <folder> adds them and a script of each map type of the default generator;
 // vhdataroot --campaign-scenario <folder> <saved game> makes a game the program saved the first
@@ -83,6 +84,7 @@ const AddedFiles kAddedFiles[] = {
     {"--trait-mod", VHDataRootMods::WriteTraitMod, "the trait mod"},
     {"--trait-mod-2", VHDataRootMods::WriteTraitModVersion2, "the trait mod's version 2"},
     {"--civilization-mod", VHDataRootMods::WriteCivilizationMod, "the civilization mod"},
+    {"--sample-mod", VHDataRootMods::WriteSampleMod, "the sample mod"},
     {"--random-maps", VHRandomMapRoot::WriteRandomMaps, "the random-map scripts"},
     {"--map-types", VHMapTypeRoot::WriteMapTypeMaps, "the map types' scripts"},
     {"--prophets", VHDemoRoot::WriteProphets, "the prophets and explorers"},
@@ -161,6 +163,7 @@ int main(int argc, char** argv)
                              "vhdataroot --trait-mod <folder> | "
                              "vhdataroot --trait-mod-2 <folder> | "
                              "vhdataroot --civilization-mod <folder> | "
+                             "vhdataroot --sample-mod <folder> | "
                              "vhdataroot --random-maps <folder> | "
                              "vhdataroot --map-types <folder> | "
                              "vhdataroot --prophets <folder> | "

@@ -22,11 +22,13 @@
 #include "VHPreferences.h"
 #include "VHPresentationHost.h"
 #include "VHSaveLoad.h"
+#include "VHUIEOptionsMenu.h"
 #include "VHUIESinglePlayer.h"
 #include "VHHeadlessScreens.h"
 #include "VHUIFError.h"
 #include "VHUIFMainGame.h"
 #include "VHUIManager.h"
+#include "VHUISCIFormManager.h"
 #include "VHUserInterface.h"
 #include "VHUserInterfaceServices.h"
 
@@ -111,9 +113,9 @@ std::string TextOf(const UWideString& text)
 // The file of the list's selected line (its text in `line`) + the extension found in the folder
 // along the data path; null without a selection or a file (the caller deletes it).
 FSFileSpec* FindSelectedFile(UIForm* form, const UString& extension, const UString& folder,
-                             UWideString& line)
+                             UWideString& line, unsigned long listBox = kVHFileListBox)
 {
-    if (!SelectedLine(ListBox(form, kVHFileListBox), line))
+    if (!SelectedLine(ListBox(form, listBox), line))
         return nullptr;
     FSFileSpec* file = nullptr;
     const std::string name = TextOf(line) + TextOf(extension);
@@ -394,6 +396,37 @@ ESResult VHUIESLELoadFile::ProcessEvent(UIForm* form, UIEntity*)
         gUserInterface->PostLoadSavedGame(*file);
     delete file;
     Remembered(GameScreenUp() || !InEditor() ? gLoadSavedGameName : gLoadScenarioName) = line;
+    return keseOK;
+}
+
+ESResult VHUIESCLELoadFile::ProcessEvent(UIForm* form, UIEntity*)
+{
+    UWideString line;
+    FSFileSpec* const file = FindSelectedFile(form, mExtension, mFolder, line, kVHScenarioListBox);
+    if (file == nullptr) {
+        if (!line.IsEmpty())
+            Message(UWideString((TextOf(line) + TextOf(mExtension) + ": cannot be opened").c_str()),
+                    form);
+        return keseOK;
+    }
+    VHPSaveGameHeader header;
+    if (header.LoadFromFile(*file) != keseOK) {
+        const std::string name = TextOf(file->GetFile());
+        delete file;
+        Message(UWideString((name + ": not a scenario this game reads").c_str()), form);
+        return keseOK;
+    }
+    VHUISCIFormManager& intro = VHUISCIFormManager::Get();
+    for (unsigned long i = 0; i < kVHSCIMediaTextCount; ++i)
+        intro.mTexts[i] = header.mScenarioTexts[i];
+    intro.SetScenarioFile(file); // the intro keeps the file
+    intro.mCampaign = false;
+    intro.mSavedGame = false;
+    intro.mInGame = false;
+    Remembered(gLoadScenarioName) = line;
+    if (gUIManager != nullptr && gUserInterface != nullptr)
+        if (UIForm* const screen = gUIManager->GetFormByID(kVHScenarioIntroForm))
+            gUserInterface->OpenForm(screen);
     return keseOK;
 }
 

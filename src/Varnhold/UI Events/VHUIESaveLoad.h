@@ -159,6 +159,17 @@ public:
     ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
 };
 
+// Load from the scenario list (form 20): the selected scenario's header read and shown by the
+// scenario intro (form 19), whose Start begins it as a single-player game; nothing without a
+// selection, a message when the file cannot be read.
+class VHUIESCLELoadFile : public VHUIESLFileEvent
+{
+public:
+    using VHUIESLFileEvent::VHUIESLFileEvent;
+    const char* GetClassName() const override { return "VHUIESCLELoadFile"; }
+    ESResult ProcessEvent(UIForm* form, UIEntity* entity) override;
+};
+
 // Whether a save name from the name box may be written: not empty, without a folder separator,
 // a drive's colon, ".." or a control character, with the extension at most the saved games'
 // longest name.

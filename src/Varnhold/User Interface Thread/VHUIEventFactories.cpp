@@ -190,16 +190,6 @@ UIForm* FileScreenReturnForm()
     return gGameScreenActive.load() ? manager->GetMainGameForm() : manager->GetScenarioEditor();
 }
 
-VHUIStandInEvent* FileEvent(const char* className, const char* folder, const char* extension,
-                            UIForm* returnForm)
-{
-    VHUIStandInEvent* const event = new VHUIStandInEvent(className);
-    event->mFolder = UString(folder);
-    event->mExtension = UString(extension);
-    event->mReturnForm = returnForm;
-    return event;
-}
-
 // The play-campaign screen's event factory is overridable: it calls its body through its slot.
 typedef UIEvent* (*PlayCampaignEventFunction)(UIForm*, unsigned long);
 VHModOverridable* const sPlayCampaignEventSlot = gVHModOverridables.Add(
@@ -363,7 +353,9 @@ UIEvent* VHCreateScenarioLoadEvent(UIForm* form, unsigned long id)
 {
     switch (id) {
     case 101:
-    case 102: return FileEvent("VHUIESCLELoadFile", kVHScenariosFolder, gScenarioExtension, form);
+    case 102:
+        return new VHUIESCLELoadFile(UString(gScenarioExtension), UString(kVHScenariosFolder),
+                                     form);
     case 103: return new VHUIStandInEvent("VHUIESCLECancel");
     case 104: return new VHUIESLEDeleteFile(kVHScenarioListBox);
     default: return nullptr;

@@ -370,8 +370,13 @@ bool VHUITestFixture::WriteState(const VHUITestGameState& game)
         std::fprintf(file, "kind %lu %lu\n", index, control->GetToolkitKind());
         if (!control->IsShown())
             std::fprintf(file, "hidden %lu\n", index);
-        if (control->HasClickTrigger()) {
+        // A button is found by its click trigger; a text list's lines and a check box are
+        // clicked too, so a pointer needs their rectangles as well.
+        const bool clicked = control->HasClickTrigger();
+        if (clicked)
             std::fprintf(file, "control %lu event-rva 0\n", index);
+        if (clicked || kind == VHUITestControlKind::kTextList ||
+            kind == VHUITestControlKind::kCheckBox) {
             long left = 0;
             long top = 0;
             long right = 0;

@@ -89,4 +89,55 @@ TEST(VHRandomMapRootTest, TheDefaultRootsMapTypesTablesAreWrittenOnce)
     }
 }
 
+// The row of the class table named `name`, from its name line to the next row.
+std::string RowNamed(const std::string& table, const std::string& name)
+{
+    const std::size_t begin = table.find("- mName: " + name + "\n");
+    if (begin == std::string::npos)
+        return "";
+    const std::size_t end = table.find("\n- mName: ", begin);
+    return table.substr(begin, end == std::string::npos ? std::string::npos : end - begin + 1);
+}
+
+// A field's value in a row, 0 when the row does not give it.
+double FieldOf(const std::string& row, const std::string& field)
+{
+    const std::size_t at = row.find("\n  " + field + ": ");
+    return at == std::string::npos ? 0.0 : std::stod(row.substr(at + field.size() + 5));
+}
+
+// Every soldier a player of the generated root fields sees: the demo's starting and trained
+// people, and each land unit that the scenario editor lets a designer place. A class without a
+// line of sight reveals nothing around it and notices no enemy.
+TEST(VHRandomMapRootTest, TheSoldiersOfTheGeneratedRootSee)
+{
+    VHDbDataRoot::Folder root;
+    std::string error;
+    ASSERT_TRUE(VHDemoRoot::WriteDemoRoot(root.mNative, error)) << error;
+    ASSERT_TRUE(VHDemoRoot::WriteEditorUnits(root.mNative, error)) << error;
+    std::string table;
+    ASSERT_TRUE(VHRandomMapRoot::ReadFile(
+        std::filesystem::path(root.mNative) / "Data" / "db" / "dbobjects.yaml", table, error))
+        << error;
+    for (const char* const name : {"soldier", "archer", "citizen", "swordsman", "spearman"}) {
+        const std::string row = RowNamed(table, name);
+        ASSERT_FALSE(row.empty()) << name;
+        EXPECT_GT(FieldOf(row, "mLineOfSight"), 0.0) << row;
+    }
+    long placeable = 0;
+    for (std::size_t at = table.find("- mName: "); at != std::string::npos;
+         at = table.find("\n- mName: ", at + 1)) {
+        const std::size_t begin = table[at] == '\n' ? at + 1 : at;
+        const std::size_t end = table.find("\n- mName: ", begin);
+        const std::string row =
+            table.substr(begin, end == std::string::npos ? std::string::npos : end - begin + 1);
+        if (row.find("\n  mIsPlayerPlaceable: 1\n") == std::string::npos ||
+            FieldOf(row, "mMaxVelocity") <= 0.0 || FieldOf(row, "mCategory") != 5.0)
+            continue;
+        ++placeable;
+        EXPECT_GT(FieldOf(row, "mLineOfSight"), 0.0) << row;
+    }
+    EXPECT_GT(placeable, 0);
+}
+
 } // namespace

@@ -3,7 +3,8 @@
 // and saving: an empty name or one that leaves the folder refused with a message, the host's
 // lock-step request sent once per activation of the screen, an existing file overwritten only
 // after a yes, and a client sending nothing; the single-player load of a saved game whose mods
-// differ asks first with the mod system's warning.
+// differ asks first with the mod system's warning; the scenario list's Load shows the chosen
+// scenario's intro and refuses a damaged file with a message.
 #include "VHUIESaveLoad.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "FSMemoryFile.h"
 #include "FSPath.h"
 #include "FSTestFolder.h"
 #include "UIEditBox.h"
@@ -23,7 +25,9 @@
 #include "VHModHost.h"
 #include "VHPSaveGameHeader.h"
 #include "VHPreferences.h"
+#include "VHUIEOptionsMenu.h"
 #include "VHUIFError.h"
+#include "VHUISCIFormManager.h"
 
 namespace {
 
@@ -90,11 +94,25 @@ protected:
     }
     void TearDown() override
     {
+        if (mDataPath != nullptr)
+            gDataPath = mSavedDataPath;
         gGameScreenActive.store(false);
         *gLoadSavedGameName = mSavedName;
         gStartupVolume = mVolume;
         gStartupDirectory = mDirectory;
         VHInGameScreenTest::TearDown();
+    }
+    // The data path is the test folder's data folder until the test ends, so that the loads
+    // find their files along it.
+    void UseDataFolder()
+    {
+        mDataPath = std::make_unique<FSPath>();
+        FSFileSpec data;
+        FSGetVolumeAndDirectory(
+            UString((std::string(mFolder.GameFolder().GetText()) + "data\\").c_str()), data);
+        mDataPath->AddDirectory(data, true);
+        mSavedDataPath = gDataPath;
+        gDataPath = mDataPath.get();
     }
     UIForm* Form(long id) const { return mManager->GetFormByID(id); }
     UIFileListBox* List(long id) const
@@ -131,6 +149,8 @@ protected:
     UString mDirectory;
     UWideString mSavedName;
     UIEditBox* mName = nullptr;
+    std::unique_ptr<FSPath> mDataPath;
+    FSPath* mSavedDataPath = nullptr;
 };
 
 } // namespace
@@ -236,13 +256,7 @@ TEST_F(VHUIESaveLoadTest, ASavedGameWhoseModsDifferLoadsOnlyAfterAYesToTheWarnin
     ASSERT_EQ(Lines(kVHSinglePlayerLoadForm), (std::vector<std::string>{"modded"}));
     List(kVHSinglePlayerLoadForm)->ChangeSelectionIndex(0, false, false);
     // The load finds the file along the data path, here the test folder's data folder.
-    FSPath path;
-    FSFileSpec data;
-    FSGetVolumeAndDirectory(
-        UString((std::string(mFolder.GameFolder().GetText()) + "data\\").c_str()), data);
-    path.AddDirectory(data, true);
-    FSPath* const savedPath = gDataPath;
-    gDataPath = &path;
+    UseDataFolder();
     const auto load = [&] {
         Run(new VHUIESPLELoadFile(UString(".vhs"), UString(kVHSavedGamesFolder), nullptr),
             Form(kVHSinglePlayerLoadForm));
@@ -278,5 +292,70 @@ TEST_F(VHUIESaveLoadTest, ASavedGameWhoseModsDifferLoadsOnlyAfterAYesToTheWarnin
     EXPECT_NE(text(), "");
     EXPECT_EQ(mods.mAsked, 3);
     Answer(0);
-    gDataPath = savedPath;
+}
+
+// The scenario list (form 20): Load of a damaged file says so in a message and opens no intro; a scenario's header fills the intro's texts and the intro (form
+// 19) opens for a scenario of its own, not a campaign's, which its Start begins.
+TEST_F(VHUIESaveLoadTest, TheScenarioListsLoadOpensTheChosenScenariosIntroOrSaysWhyNot)
+{
+    mFolder.MakeFolder("data/Scenarios");
+    VHPSaveGameHeader written;
+    written.mMinorVersion = gSaveGameMinorVersion;
+    written.mScenarioTexts[kVHSCIBriefing] = UWideString("Hold the ford.");
+    // The header as the program writes it: its memory block saved to the file whole.
+    FSMemoryFile header(4096, true, 1);
+    ASSERT_EQ(written.Save(written.mMajorVersion, written.mMinorVersion, header), keseOK);
+    FSFileSpec ford(mFolder.Game("data\\Scenarios\\Ford.scn"));
+    ford.Create();
+    ASSERT_EQ(ford.Open(kfsaWrite), keseOK);
+    header.SetPosition(0, kfsoStart, false);
+    ASSERT_EQ(header.Save(ford), keseOK);
+    ford.Close();
+    mFolder.WriteNative("data/Scenarios/Broken.scn", {1});
+    UIForm* const list = MakeForm(kVHScenarioListForm, 6);
+    Put(list, kVHScenarioListBox,
+        std::make_unique<UIFileListBox>(kVHScenarioListBox, nullptr, false, Cell(3), list,
+                                        kVHScenarioListBox, 0));
+    MakeForm(kVHScenarioIntroForm, 6);
+    UseDataFolder();
+    const UWideString savedScenario = *gLoadScenarioName;
+    Run(new VHUIESLFileScreen(VHFileScreen::kScenarioList, UString(gScenarioExtension),
+                              UString((std::string(kVHDataFolder) + kVHScenariosFolder).c_str())),
+        nullptr);
+    auto* const box = dynamic_cast<UIFileListBox*>(list->GetControl(kVHScenarioListBox));
+    ASSERT_NE(box, nullptr);
+    std::vector<std::string> lines;
+    for (const UWideString& line : box->GetDataArray())
+        lines.emplace_back(line.GetText());
+    ASSERT_EQ(lines, (std::vector<std::string>{"Broken", "Ford"}));
+    VHUISCIFormManager& intro = VHUISCIFormManager::Get();
+    intro.mCampaign = true;
+    const auto load = [&] {
+        Run(new VHUIESCLELoadFile(UString(gScenarioExtension), UString(kVHScenariosFolder),
+                                  nullptr),
+            list);
+        mUI->RunPass();
+    };
+    const auto introShown = [&] {
+        const std::vector<long> stack = Stack();
+        return !stack.empty() && stack.back() == kVHScenarioIntroForm;
+    };
+    box->ChangeSelectionIndex(0, false, false);
+    load();
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_NE(std::string(Box()->GetText().GetText()).find("Broken.scn"), std::string::npos);
+    EXPECT_FALSE(introShown());
+    Answer(0);
+    box->ChangeSelectionIndex(1, false, false);
+    load();
+    EXPECT_EQ(Box(), nullptr);
+    EXPECT_TRUE(introShown());
+    EXPECT_STREQ(intro.mTexts[kVHSCIBriefing].GetText(), "Hold the ford.");
+    EXPECT_FALSE(intro.mCampaign);
+    FSFileSpec scenario;
+    ASSERT_TRUE(intro.GetScenario(scenario));
+    EXPECT_STREQ(scenario.GetFile().GetText(), "Ford.scn");
+    EXPECT_STREQ(gLoadScenarioName->GetText(), "Ford");
+    intro.SetScenarioFile(nullptr);
+    *gLoadScenarioName = savedScenario;
 }

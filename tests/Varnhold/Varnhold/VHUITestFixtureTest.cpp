@@ -221,6 +221,15 @@ TEST(VHUITestFixtureTest, TheStateFileShowsTheFormsControlsAndGame)
     screen.button->mBounds[2] = 60;
     screen.button->mBounds[3] = 40;
     screen.radio->mHasBounds = true;
+    // A check box and a text list have no click trigger but are clicked all the same: their
+    // rectangles are written too.
+    for (FakeControl* const clicked : {screen.check, screen.list}) {
+        clicked->mHasBounds = true;
+        clicked->mBounds[0] = 100;
+        clicked->mBounds[1] = 200;
+        clicked->mBounds[2] = 300;
+        clicked->mBounds[3] = 400;
+    }
     VHUITestFixture fixture(folder.Path(), screen.forms, TwoPlayerGame);
     fixture.Pass();
     EXPECT_EQ(screen.forms.mLocks, 0);
@@ -241,8 +250,10 @@ TEST(VHUITestFixtureTest, TheStateFileShowsTheFormsControlsAndGame)
                   "kind 4 0\n"
                   "combo 4 sel 1 lines 2 Small|Large\n"
                   "kind 5 0\n"
+                  "rect 5 100 200 300 400\n"
                   "check 5 1\n"
                   "kind 6 0\n"
+                  "rect 6 100 200 300 400\n"
                   "list 6 sel -1 lines 3 one|two|three\n"
                   "game ms 12500 ticks 250 over 0 players 3 map 1 local 1\n"
                   "player 1 observer 0 result 0 population 12 victory 0 limit 200 resources 1000 "

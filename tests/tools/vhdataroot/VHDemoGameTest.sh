@@ -481,6 +481,21 @@
 #       and its Mods tab list the mods; a last run plays the campaign's first
 #       scenario (a game the program saved, made the campaign's by the generator) from Single
 #       Player, Campaign, Custom Campaigns, OK, Start and the intro's Start;
+#   VHDemoGameTest.sh newcomerroads <run script> <program> <generator> <folder>
+#       the root that scripts/run writes (its headless demo run first, without a display) holds
+#       what a newcomer tries: on copies of it, in a 640 x 480 window of the X display (skipped
+#       without one, without xdotool or without a WebGPU adapter) and with the X pointer only,
+#       Single Player, Scenario lists its scenarios and a click on the first, Load and the intro's
+#       Start play it; Single Player, Campaign, Custom Campaigns, OK, Start and the intro's Start
+#       play the campaign's first scenario; Options, Mods lists the sample mod, off, with its
+#       description and its settings page, and its box ticked and OK switch it on; then that root's
+#       scenario, played headless, runs the mod's script (its gift given, in the mods log) and
+#       ends in victory with 0 and its result line;
+#   VHDemoGameTest.sh twoislandslong <program> <generator> <folder>
+#       the two islands with the explorers and the walls against the computer player (the
+#       command line's game): 6,000 ticks twice with equal sync logs and computer-player debug
+#       lines, and the computer player takes an explorer and sends it exploring, plans its town's
+#       wall against player 1 and raises attacks;
 #   VHDemoGameTest.sh runroot <run script> <program> <generator> <folder>
 #       scripts/run -randommap 1 7 on a copied generated root without a display: the program says
 #       in one line that it plays headless (never that it has no video device) and ends at the
@@ -755,6 +770,29 @@ pointer_press() {
     [ -n "$window" ] || { end_game; fail "no window of the game's process"; }
     pointer_click "$window" "$1" "$state" "$folder/game.log" "$folder/ready" ||
         { end_game; fail "control $1's place in the window is unknown or no frames were drawn with the pointer on it"; }
+}
+
+# Waits for the programs of the runs "first" and "second" of folder $1 (their ids in each run's
+# file "game"); fails with the end of its log when one ended otherwise than with 0.
+wait_both_runs() {
+    for run in first second; do
+        wait "$(cat "$1/$run/game")" ||
+            { status=$?; tail -n 60 "$1/$run/game.log" >&2; fail "the $run game ended with $status"; }
+    done
+}
+
+# Control $2 of the top form $1 clicked by the X pointer; then the stack is $3.
+road() {
+    wait_for_state "$state" "^form $1 controls" "$folder/ready" ||
+        { end_game; cat "$state" >&2; fail "form $1 is not on top"; }
+    pointer_press "$2"
+    wait_for_state "$state" "^stack $3\$" "$folder/ready" ||
+        { end_game; cat "$state" "$folder/game.log" >&2; fail "control $2 of form $1 did not lead to the stack $3"; }
+}
+
+# The fixture's state shows the line $1, else the test fails with $2.
+shows() {
+    wait_for_state "$state" "$1" "$folder/ready" || { end_game; cat "$state" >&2; fail "$2"; }
 }
 
 # How often the fixture's state $1 says the demo units' selection sound has started (0 before it
@@ -3875,10 +3913,7 @@ retirement)
         number=3
         taken "Start"
     done
-    for run in first second; do
-        wait "$(cat "$base/$run/game")" ||
-            { status=$?; tail -n 60 "$base/$run/game.log" >&2; fail "the $run game ended with $status"; }
-    done
+    wait_both_runs "$base"
     same_computer_runs "$base" $ticks "of the retirement"
     unit_tiles "$dump" "$base/tiles"
     epochs="$base/first/epochs.log"
@@ -4296,6 +4331,39 @@ airstrike | airfighter | airhelicopters | airpriests)
     echo "airstrike: $ticks ticks twice with equal sync logs and $(wc -l <"$cplog") equal" \
         "computer-player debug lines; the parked bomber $bomber was launched against player 1," \
         "dropped $((4 - $4)) bombs, struck unit $struck and is on its way home (action $3)"
+    ;;
+twoislandslong)
+    # The two islands with the explorers and the walls, the command line's game against the
+    # computer player: 6,000 ticks twice with equal sync logs and equal computer-player debug
+    # lines, and the computer player explores (an explorer taken and sent), plans its town's
+    # wall against player 1 and raises attacks.
+    program="$1" generator="$2" base="$3" ticks=6000
+    rm -rf "$base"
+    for run in first second; do
+        folder="$base/$run"
+        make_root "$folder"
+        for option in --two-islands --explorers --walls; do
+            "$generator" "$option" "$folder/root" >/dev/null || fail "the generator did not apply $option"
+        done
+        play "$folder" VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=$ticks \
+            timeout -s KILL 1500 "$program" -randommap 1 7 Two Islands &
+        echo $! >"$folder/game"
+    done
+    wait_both_runs "$base"
+    folder="$base"
+    same_computer_runs "$base" $ticks "on the two islands"
+    cplog="$base/first.cp"
+    # Player 2's units' ids start at 2 x 2^24; its town centre is 02000000.
+    explorer=$(sed -n 's/^VHCPExplorationManager::TakeExplorer  unit \([0-9]*\) explores$/\1/p' "$cplog" |
+        awk '$1 >= 33554432 && $1 < 50331648' | head -n 1)
+    [ -n "$explorer" ] || { grep -a '^VHCPExplorationManager' "$cplog" | head -n 20 >&2; fail "player 2 took no explorer"; }
+    grep -aq "^VHCPExplorationManager::KeepExploring  unit $explorer sent exploring$" "$cplog" ||
+        fail "player 2's explorer $explorer was never sent exploring"
+    grep -aq "^VHCPWallManager::StartNextWall  town 02[0-9a-f]\{6\} against player 1 at time [0-9]*$" "$cplog" ||
+        { grep -a '^VHCPWallManager' "$cplog" | head -n 20 >&2; fail "player 2 planned no wall"; }
+    attacks=$(grep -ac "^VHCPCombatManager::Update  player 2 attacks player 1 " "$cplog")
+    [ "$attacks" -ge 1 ] || { grep -a '^VHCPCombatManager' "$cplog" | head -n 20 >&2; fail "player 2 raised no attack"; }
+    echo "twoislandslong: $ticks ticks twice with equal sync logs and $(wc -l <"$cplog") equal computer-player debug lines; player 2 explored, planned its wall and attacked $attacks times"
     ;;
 twoislandssave)
     # The two islands saved at tick $saved while the computer player's army is carried across the
@@ -7803,6 +7871,89 @@ CHECK
         { diff "$folder/windowed.cut" "$folder/replayed.cut" | head -n 20 >&2; fail "the replayed record's sync log differs"; }
     echo "select ($pointer): unit $clicked selected by a click, $(echo $selected | wc -w) by a drag, ordered by a right click at $ordered_at; the record replayed gives the same sync log"
     ;;
+newcomerroads)
+    script="$1" program="$2" generator="$3" base="$4"
+    [ -n "${DISPLAY:-}" ] || { echo "no X display: skipped"; exit 77; }
+    command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
+    rm -rf "$base"
+    mkdir -p "$base" || fail "no folder $base"
+    # The root as scripts/run writes it: its short headless demo, then its root copied per run.
+    private_network env -u VH_DATA_ROOT -u DISPLAY -u WAYLAND_DISPLAY VH_RUN_PROGRAM="$program" \
+        VH_RUN_GENERATOR="$generator" VH_RUN_FOLDER="$base/run" VH_DEMO_TICKS=30 \
+        ASAN_OPTIONS=detect_leaks=0 "$script" >"$base/run.out" 2>&1 ||
+        { cat "$base/run.out" >&2; fail "scripts/run ended with $?"; }
+    # The program on a copy of that root in the run folder $1, in its window, until the main
+    # screen shows; the further arguments go into its environment.
+    newcomer_run() {
+        folder="$1"
+        shift
+        state="$folder/ui/ui-state.txt"
+        mkdir -p "$folder/home" "$folder/tmp" "$folder/ui" || fail "no folder $folder"
+        [ -d "$folder/root" ] || cp -r "$base/run/root" "$folder/root" || fail "the root was not copied"
+        grep -q "^Game Window Width = 640" "$folder/root/config.ini" || window_config "$folder/root/config.ini"
+        play "$folder" SDL_VIDEO_DRIVER=x11 VH_TEST_UI="$folder/ui" "$@" timeout -s KILL 300 "$program" &
+        game=$!
+        wait_for_state "$state" "^form 12 controls [1-9]" "$folder/ready" ||
+            { end_game; cat "$folder/game.log" >&2; fail "the fixture never saw the main screen"; }
+        grep -aq "^GX: adapter " "$folder/game.log" || { end_game; echo "no WebGPU adapter: skipped"; exit 77; }
+        xdotool mousemove 0 0
+    }
+    # A scenario of Data/Scenarios: its list, a click on its first line, Load, the intro's Start.
+    newcomer_run "$base/scenario"
+    road 12 1 "12 6"
+    road 6 3 "12 6 20"
+    shows "^list 3 sel [0-9-]* lines 2 Relief|Siege$" "the scenario list does not hold the root's scenarios"
+    set -- $(awk '$1 == "rect" && $2 == 3 { print int(($3 + $5) / 2), $4 + 6; exit }' "$state")
+    [ $# -eq 2 ] || { end_game; fail "the scenario list has no rectangle"; }
+    pointer_point "$1" "$2"
+    shows "^list 3 sel 0 lines 2 " "a click on the list's first line did not choose Relief"
+    road 20 1 "12 6[0-9 ]* 19"
+    shows "^label 7 text Hold the ford of Varnhold until the spring.$" "the intro does not show the scenario's briefing"
+    road 19 5 "11"
+    shows "^game ms [1-9][0-9]* .* over 0 " "the scenario does not run"
+    end_game
+    # The campaign's first scenario.
+    newcomer_run "$base/campaign"
+    road 12 1 "12 6"
+    road 6 4 "12 6 8"
+    road 8 7 "12 6 8 34"
+    shows "^list 2 sel 0 lines 1 Trial Of Varnhold$" "the custom campaigns do not list the root's campaign"
+    road 34 4 "12 6[0-9 ]* 33"
+    shows "^list 2 sel 0 lines 1 First Steps$" "the campaign does not offer its first scenario"
+    road 33 7 "12 6[0-9 ]* 19"
+    road 19 5 "11"
+    shows "^game ms [1-9][0-9]* .* over 0 " "the campaign's scenario does not run"
+    end_game
+    # Options, Mods: the sample mod, off, with its description and settings; ticked, then OK
+    # (the start-again recorded, VH_TEST_RESTART).
+    newcomer_run "$base/mod" VH_TEST_RESTART=1
+    road 12 4 "12 5"
+    road 5 4 "12 5"
+    shows '^list 110 sel 0 lines 1 \\x01Sample Gift$' "the Mods tab does not list the sample mod, off"
+    shows "^label 44 text A sample mod: gives you food at the start of every game" "the sample mod's description is not shown"
+    shows "^label 150 text Food at the start$" "the sample mod's settings page has no gift"
+    shows "^label 152 text 200$" "the gift's slider does not show its default"
+    shows "^check 113 0$" "the sample mod is not shown off"
+    pointer_press 113
+    shows '^list 110 sel 0 lines 1 Sample Gift$' "the ticked box did not switch the sample mod on"
+    pointer_press 18
+    wait "$game"
+    code=$?
+    [ "$code" -eq 0 ] || { cat "$folder/game.log" >&2; fail "the program ended with $code after OK"; }
+    grep -q "^Sample = 1" "$folder/root/config.ini" || fail "OK did not switch the sample mod on in config.ini"
+    # That root's scenario played headless to its end: the mod's script runs and gives its gift,
+    # and the victory leaves the game by itself.
+    cp "$folder/root/Data/Scenarios/Relief.scn" "$folder/root/Data/Saved Games/relief-1.vhs" ||
+        fail "the scenario was not copied"
+    play "$folder" VH_WGPU_LIBRARY=/nonexistent/libwebgpu_wrapper.so timeout -s KILL 150 "$program" -loadgame relief-1
+    code=$?
+    [ "$code" -eq 0 ] || { tail -n 30 "$folder/game.log" >&2; fail "the scenario ended with $code"; }
+    grep -aq "^Varnhold: the game ended in victory at tick [0-9]*: player 1 (Human) won" "$folder/game.log" ||
+        { cat "$folder/game.log" >&2; fail "the scenario wrote no victory line"; }
+    grep -aq "^  on   Sample" "$folder/root/Mods/mods.log" && grep -aq "gave.200.food" "$folder/root/Mods/mods.log" ||
+        { cat "$folder/root/Mods/mods.log" >&2; fail "the sample mod's script did not give its gift"; }
+    echo "newcomerroads: the newcomer's root plays its scenario and the campaign's from the menus, and its sample mod switched on gives its gift"
+    ;;
 roads)
     program="$1" generator="$2" base="$3"
     command -v xdotool >/dev/null 2>&1 || { echo "no xdotool: skipped"; exit 77; }
@@ -7820,18 +7971,6 @@ roads)
             { end_game; cat "$folder/game.log" >&2; fail "the fixture never saw the main screen"; }
         grep -aq "^GX: adapter " "$folder/game.log" || { end_game; echo "no WebGPU adapter: skipped"; exit 77; }
         xdotool mousemove 0 0
-    }
-    # Control $2 of the top form $1 clicked by the X pointer; then the stack is $3.
-    road() {
-        wait_for_state "$state" "^form $1 controls" "$folder/ready" ||
-            { end_game; cat "$state" >&2; fail "form $1 is not on top"; }
-        pointer_press "$2"
-        wait_for_state "$state" "^stack $3\$" "$folder/ready" ||
-            { end_game; cat "$state" "$folder/game.log" >&2; fail "control $2 of form $1 did not lead to the stack $3"; }
-    }
-    # The state shows the line $1, else fails with $2.
-    shows() {
-        wait_for_state "$state" "$1" "$folder/ready" || { end_game; cat "$state" >&2; fail "$2"; }
     }
     roads_run "$base/menus"
     # Each button of the main screen is its own (none reads OK) and fits its control.
