@@ -58,7 +58,7 @@ struct Lobby
     Lobby()
     {
         mLan->mClock = [] { return gMs; };
-        mLan->mBroadcast = [this](int e) { mEvents.push_back(e); };
+        mLan->mBroadcast = [this](ComponentEvent* e) { mEvents.push_back(e->mEventType); };
         mCarrier->SetSession(mSession.get());
         mSession->mBroadcast = [this](int e) { mEvents.push_back(e); };
         mSession->mExit = [this](int code) { mExits.push_back(code); };
