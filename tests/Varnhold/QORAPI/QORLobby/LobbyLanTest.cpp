@@ -56,6 +56,7 @@ struct Lobby
     std::vector<int> mEvents;
     std::vector<SmartPtr<ComponentEvent>> mListEvents;
     std::vector<int> mExits;
+    std::vector<std::pair<uint16_t, std::wstring>> mChat;
     Lobby()
     {
         mLan->mClock = [] { return gMs; };
@@ -68,6 +69,9 @@ struct Lobby
         mSession->mBroadcast = [this](int e) { mEvents.push_back(e); };
         mSession->mExit = [this](int code) { mExits.push_back(code); };
         mSession->mLog = [](const std::string&) {};
+        mSession->mChat = [this](LobbyClient* sender, int, const GUIString& text) {
+            mChat.emplace_back(sender->mClientId, text.GetWString());
+        };
     }
     void Poll()
     {
@@ -213,6 +217,12 @@ TEST_F(LobbyLanTest, JoinChatReadyAndStartOverTcp)
     ASSERT_TRUE(Until(mHost, mGuest, [&] { return joined->mChat.size() == 1; }));
     EXPECT_EQ(mHostGame->mChat.at(0).first, me);
     EXPECT_EQ(joined->mChat.at(0).first, me);
+    // The room's chat: the captain hears the member's line, the member its own back.
+    ASSERT_TRUE(mGuest.mSession->SendChat(GUIString("good luck")));
+    ASSERT_TRUE(Until(mHost, mGuest, [&] { return mGuest.mChat.size() == 1; }));
+    const std::pair<uint16_t, std::wstring> line{me, L"good luck"};
+    EXPECT_EQ(mHost.mChat, (std::vector<std::pair<uint16_t, std::wstring>>{line}));
+    EXPECT_EQ(mGuest.mChat.at(0), line);
 
     ASSERT_TRUE(mGuest.mSession->SetReady(true));
     ASSERT_TRUE(Until(mHost, mGuest, [&] { return mHostGame->CanStartGame(); }));
