@@ -1,7 +1,8 @@
 // The LAN logic in a running lobby on the headless harness, against a second lobby's sockets in
 // the same process, on loopback and on ports the test picks: the harness lobby hosts and starts
-// (its LobbyRun ends with 2, the member's with 1), joins another's game and is started, and
-// stores a new LAN port.
+// (its LobbyRun ends with 2, the member's with 1), joins another's game and is started, chats in
+// its room, takes the game list's actions, keeps direct connections in the player's preference
+// file, is refused by a host that does not answer, and stores a new LAN port.
 #include "LobbyDialogs.h"
 #include "LobbyEvents.h"
 #include "LobbyHarness.h"
@@ -205,7 +206,8 @@ TEST_F(LobbyLanLogicTest, ChatInTheRoomReachesBothSides)
         });
     EXPECT_EQ(code, LobbyExit_Leave);
     ASSERT_FALSE(mPeer.mChat.empty());
-    EXPECT_EQ(mPeer.mChat[0], (std::pair<uint16_t, std::wstring>{kStagingCaptainId, L"hello peer"}));
+    EXPECT_EQ(mPeer.mChat[0],
+              (std::pair<uint16_t, std::wstring>{kStagingCaptainId, L"hello peer"}));
     RecvChatEvent* const chat = heard();
     ASSERT_NE(chat, nullptr);
     EXPECT_EQ(chat->mText, GUIString("hello captain"));
@@ -220,9 +222,8 @@ TEST_F(LobbyLanLogicTest, ChatInTheRoomReachesBothSides)
 TEST_F(LobbyLanLogicTest, GameActionsOnTheLanScreen)
 {
     mLobby.ScriptDialog<PasswordDialog>(kLobbyCancel);
-    mLobby.ScriptDialog<DirectConnectDialog>(100001, [](DirectConnectDialog& d) {
-        d.mAddress = GUIString("127.0.0.1:4322");
-    });
+    mLobby.ScriptDialog<DirectConnectDialog>(
+        100001, [](DirectConnectDialog& d) { d.mAddress = GUIString("127.0.0.1:4322"); });
     const SmartPtr<LobbyTest::BroadcastRecorder> recorder(new LobbyTest::BroadcastRecorder());
     LanLogic* const logic = LobbyGetLanLogic();
     SmartPtr<LobbyGame> game(new LobbyGame());

@@ -1,6 +1,7 @@
 // Two lobbies' sockets in one process on loopback, on ports the test picks: discovery lists the
 // other's game with its summary, details and pings (driven by the test's clock), a vanished host
-// ends as failed, and a member joins, chats, readies and starts over real TCP.
+// ends as failed, the list events carry the games found, a join that is not answered ends on the
+// clock, and a member joins, chats, readies and starts over real TCP.
 #include "LobbyEvents.h"
 #include "LobbyHarness.h"
 #include "LobbyLan.h"

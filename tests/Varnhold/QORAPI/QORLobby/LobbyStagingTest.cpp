@@ -1,6 +1,6 @@
 // The staging channel between a captain and its members over an in-memory carrier that keeps
 // each connection's order: admission, the relayed and stamped messages, readiness, kicks and
-// bans, leaving, dissolving and the start.
+// bans, leaving, dissolving, the start and the room's chat.
 #include "LobbyEvents.h"
 #include "LobbyHarness.h"
 #include "LobbyStaging.h"
@@ -280,14 +280,17 @@ TEST(LobbyStagingTest, BadFramesCloseOnlyThatMember)
         {"empty body", {0, 0, 0, 1, 0, 0, 0}},
         {"over-long body", {0, 0, 0, 1, 0, 0xFF, 0xFF}},
         {"bad ready", Frame(StagingRoute_Game, 0, 1, {StagingMsg_Ready, 7})},
-        {"chat of an unknown kind", Frame(StagingRoute_Game, 0, 1, {StagingMsg_Chat, 4, 1, 0, 'x'})},
+        {"chat of an unknown kind",
+         Frame(StagingRoute_Game, 0, 1, {StagingMsg_Chat, 4, 1, 0, 'x'})},
         {"chat with a control character",
          Frame(StagingRoute_Game, 0, 1, {StagingMsg_Chat, 0, 2, 0, 'x', 7})},
         {"chat with no text", Frame(StagingRoute_Game, 0, 1, {StagingMsg_Chat, 0, 0, 0})},
-        {"chat longer than its length", Frame(StagingRoute_Game, 0, 1, {StagingMsg_Chat, 0, 9, 0, 'x'})},
+        {"chat longer than its length",
+         Frame(StagingRoute_Game, 0, 1, {StagingMsg_Chat, 0, 9, 0, 'x'})},
         {"chat with bytes after the line",
          Frame(StagingRoute_Game, 0, 1, {StagingMsg_Chat, 0, 1, 0, 'x', 'y'})},
-        {"chat that is not UTF-8", Frame(StagingRoute_Game, 0, 1, {StagingMsg_Chat, 0, 1, 0, 0xC3})},
+        {"chat that is not UTF-8",
+         Frame(StagingRoute_Game, 0, 1, {StagingMsg_Chat, 0, 1, 0, 0xC3})},
     };
     for (const auto& b : bad) {
         SCOPED_TRACE(b.mName);
@@ -322,11 +325,12 @@ TEST(LobbyStagingTest, ChatReachesTheWholeRoomInOneOrderWithStampedSenders)
     ASSERT_TRUE(room.S(1).SendChat(GUIString(L"a\tb\u00e9")));
     ASSERT_TRUE(room.S(2).SendChat(GUIString(std::wstring(kStagingMaxChat, L'\u00e9'))));
     room.Pump();
-    const std::vector<Line> all = {{kStagingCaptainId, StagingChat_Plain, L"welcome"},
-                                   {one, StagingChat_Plain, L"hello all"},
-                                   {two, StagingChat_Emote, L"waves"},
-                                   {one, StagingChat_Plain, L"ab\u00e9"},
-                                   {two, StagingChat_Plain, std::wstring(kStagingMaxChat / 2, L'\u00e9')}};
+    const std::vector<Line> all = {
+        {kStagingCaptainId, StagingChat_Plain, L"welcome"},
+        {one, StagingChat_Plain, L"hello all"},
+        {two, StagingChat_Emote, L"waves"},
+        {one, StagingChat_Plain, L"ab\u00e9"},
+        {two, StagingChat_Plain, std::wstring(kStagingMaxChat / 2, L'\u00e9')}};
     for (int i = 0; i <= 2; ++i)
         EXPECT_EQ(room.Chat(i), all) << "peer " << i;
 
