@@ -568,13 +568,19 @@ bool StagingSession::BroadcastToGame(const std::vector<uint8_t>& bytes)
 {
     if (!InGame() || bytes.empty() || bytes.size() > kStagingMaxBody || IsLobbyType(bytes))
         return false;
+    if (!SendToRoom(bytes))
+        DeliverGameMessage(kStagingCaptainId, bytes);
+    return true;
+}
+
+bool StagingSession::SendToRoom(const std::vector<uint8_t>& body)
+{
     if (mRole == Role::Member) {
-        Send(0, StagingRoute_Game, 0, mMe->mClientId, bytes);
+        Send(0, StagingRoute_Game, 0, mMe->mClientId, body);
         return true;
     }
-    SendToAllMembers(kStagingCaptainId, bytes);
-    DeliverGameMessage(kStagingCaptainId, bytes);
-    return true;
+    SendToAllMembers(kStagingCaptainId, body);
+    return false;
 }
 
 bool StagingSession::SendToCaptain(const std::vector<uint8_t>& bytes)
@@ -619,12 +625,8 @@ bool StagingSession::SendChat(const GUIString& text, const int kind)
     std::vector<uint8_t> body{StagingMsg_Chat, static_cast<uint8_t>(kind)};
     WireWriter w(body);
     w.Bytes(std::vector<uint8_t>(line.begin(), line.end()));
-    if (mRole == Role::Member) {
-        Send(0, StagingRoute_Game, 0, mMe->mClientId, body);
-        return true;
-    }
-    SendToAllMembers(kStagingCaptainId, body);
-    DeliverChat(kStagingCaptainId, body);
+    if (!SendToRoom(body))
+        DeliverChat(kStagingCaptainId, body);
     return true;
 }
 

@@ -159,6 +159,9 @@ private:
     void Send(uint32_t connection, StagingRoute route, uint16_t target, uint16_t sender,
               const std::vector<uint8_t>& body);
     void SendToAllMembers(uint16_t sender, const std::vector<uint8_t>& body);
+    // To the whole room: a member sends it to the captain to relay (true); the captain sends it
+    // to every member (false: it delivers its own copy itself).
+    bool SendToRoom(const std::vector<uint8_t>& body);
     // Tells every member that the client left, and why.
     void TellLeft(uint16_t clientId, uint8_t reason);
     void Drop(uint32_t connection, const std::string& why);
