@@ -2160,6 +2160,8 @@ void LobbyNetworkSeeds()
     Seed("lobby_staging_frame", "ready", frame(0, QORAPI::StagingRoute_Game, 0, 1, {5, 1}));
     Seed("lobby_staging_frame", "leave", frame(0, QORAPI::StagingRoute_Captain, 0, 1, {6}));
     Seed("lobby_staging_frame", "forged", frame(0, QORAPI::StagingRoute_Game, 0, 2, {100}));
+    Seed("lobby_staging_frame", "chat",
+         frame(0, QORAPI::StagingRoute_Game, 0, 1, {QORAPI::StagingMsg_Chat, 0, 2, 0, 'h', 'i'}));
 
     // A captain admits "me" and its reply is captured.
     class Capture : public QORAPI::StagingCarrier
@@ -2187,6 +2189,8 @@ void LobbyNetworkSeeds()
     Bytes then = reply;
     for (const Bytes& more : {frame(1, QORAPI::StagingRoute_Game, 0, 0, {3, 2, 0, 2, 'y', 'o'}),
                               frame(1, QORAPI::StagingRoute_Game, 0, 2, {5, 1}),
+                              frame(1, QORAPI::StagingRoute_Game, 0, 2,
+                                    {QORAPI::StagingMsg_Chat, 2, 3, 0, 'w', 'a', 'v'}),
                               frame(1, QORAPI::StagingRoute_Game, 0, 0, {4, 2, 0, 1}),
                               frame(1, QORAPI::StagingRoute_Game, 0, 0, {7})})
         then.insert(then.end(), more.begin() + 1, more.end());

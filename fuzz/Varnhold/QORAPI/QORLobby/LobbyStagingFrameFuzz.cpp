@@ -1,7 +1,7 @@
 // The staging channel on any bytes from a peer. The first byte picks the side: even, the bytes
 // come on a joined member's connection to a captain with two members; odd, they come from the
 // captain to a member that asked to join. Neither side may crash, grow past a room of eight, or
-// take a message as coming from anybody but the connection it came on.
+// take a message or a chat line as coming from anybody but the connection it came on.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -57,6 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     session->mExit = [](int) {};
     session->mLog = [](const std::string&) {};
     SmartPtr<CheckingGame> game(new CheckingGame());
+    // A chat line too comes only from the connection's own client, never empty.
+    session->mChat = [&game](LobbyClient* sender, int, const GUIString& text) {
+        if (sender == nullptr || text.empty() ||
+            (game->mCaptain && sender->mClientId != game->mOnlySender))
+            std::abort();
+    };
     if (data[0] % 2 == 0) {
         game->mCaptain = true;
         session->Host(game.get(), GUIString("cap"));

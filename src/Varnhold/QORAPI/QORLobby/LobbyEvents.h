@@ -596,6 +596,18 @@ public:
     SmartPtr<LobbyGameList> mList;
 };
 
+// The chat input (100012) with the line the user typed and the chat control's room-spec flags;
+// the control is the source.
+class ChatInputEvent : public LobbyEvent
+{
+public:
+    ChatInputEvent(Component* source, int flags, const GUIString& line)
+        : LobbyEvent(LobbyEvent_ChatInput, source), mFlags(flags), mLine(line)
+    {}
+    int32_t mFlags;
+    GUIString mLine;
+};
+
 // The chat input's prefill: kind 2 whispers to the name.
 class SetChatInputEvent : public LobbyTakenEvent
 {

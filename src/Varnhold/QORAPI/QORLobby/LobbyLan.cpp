@@ -56,14 +56,72 @@ bool LanTcpCarrier::Connect(const uint32_t address, const uint16_t port)
     if (s == kPlatInvalidSocket)
         return false;
     const PlatSockAddrIn to = Address(address, port);
-    if (PlatSocketConnect(s, &to) != 1 || PlatSocketSetNonBlocking(s, 1) != 1) {
+    if (PlatSocketSetNonBlocking(s, 1) != 1) {
         PlatSocketClose(s);
         return false;
     }
-    PlatSocketSetNoDelay(s, 1);
     Connection c;
     c.mSocket = s;
+    c.mStarted = Now();
+    if (PlatSocketConnect(s, &to) != 1) {
+        // In progress: Poll sees it complete or fail.
+        if (!WouldBlock()) {
+            PlatSocketClose(s);
+            return false;
+        }
+        c.mConnecting = true;
+    } else {
+        PlatSocketSetNoDelay(s, 1);
+    }
     mConnections[0] = std::move(c);
+    return true;
+}
+
+bool LanTcpCarrier::IsConnecting() const
+{
+    const auto c = mConnections.find(0);
+    return c != mConnections.end() && c->second.mConnecting;
+}
+
+void LanTcpCarrier::JoinFailed(const int status, const char* const why)
+{
+    const auto c = mConnections.find(0);
+    if (c == mConnections.end())
+        return;
+    std::fprintf(stderr, "lobby: joining the host failed: %s\n", why);
+    PlatSocketClose(c->second.mSocket);
+    mConnections.erase(c);
+    if (mSession != nullptr)
+        mSession->JoinFailed(status);
+}
+
+bool LanTcpCarrier::CheckJoin()
+{
+    const auto it = mConnections.find(0);
+    if (it == mConnections.end() || mListen != kPlatInvalidSocket)
+        return true;
+    Connection& c = it->second;
+    const bool joining = c.mConnecting || (mSession != nullptr &&
+                                           mSession->GetRole() == StagingSession::Role::Joining);
+    if (!joining)
+        return true;
+    if (c.mConnecting) {
+        const int32_t ready =
+            PlatSocketWait(c.mSocket, kPlatSocketWaitWrite | kPlatSocketWaitExcept, 0);
+        if (ready < 0 || (ready & kPlatSocketWaitExcept) != 0 ||
+            ((ready & kPlatSocketWaitWrite) != 0 && PlatSocketGetError(c.mSocket) != 0)) {
+            JoinFailed(StagingJoin_Unreachable, "the connection was refused");
+            return false;
+        }
+        if ((ready & kPlatSocketWaitWrite) != 0) {
+            c.mConnecting = false;
+            PlatSocketSetNoDelay(c.mSocket, 1);
+        }
+    }
+    if (Now() - c.mStarted >= mJoinTimeoutMs) {
+        JoinFailed(StagingJoin_NoReply, "no answer in time");
+        return false;
+    }
     return true;
 }
 
@@ -145,9 +203,11 @@ void LanTcpCarrier::Poll()
                 mSession->Accepted(id);
         }
     }
+    CheckJoin();
     std::vector<uint32_t> ids;
     for (const auto& [id, c] : mConnections)
-        ids.push_back(id);
+        if (!c.mConnecting)
+            ids.push_back(id);
     uint8_t buffer[4096];
     for (const uint32_t id : ids) {
         auto it = mConnections.find(id);
@@ -225,13 +285,40 @@ void LanDiscovery::Close()
     if (mQuery != kPlatInvalidSocket)
         PlatSocketClose(mQuery);
     mListen = mQuery = kPlatInvalidSocket;
+    mRefreshOpen = false;
     KillPings();
 }
 
 void LanDiscovery::Tell(const int lobbyEvent)
 {
+    Tell(new LobbyEvent(lobbyEvent));
+}
+
+void LanDiscovery::Tell(ComponentEvent* const event)
+{
+    const SmartPtr<ComponentEvent> hold(event);
     if (mBroadcast)
-        mBroadcast(lobbyEvent);
+        mBroadcast(event);
+}
+
+void LanDiscovery::TellGame(LobbyGame* const game, const int change)
+{
+    Tell(new GameChangedEvent(game, change));
+}
+
+SmartPtr<LobbyGameList> LanDiscovery::GetGameList(const LobbyGameType type) const
+{
+    SmartPtr<LobbyGameList> list(new LobbyGameList(type));
+    for (const SmartPtr<LobbyGame>& g : mGames)
+        if (g->mGameType == type)
+            list->Add(g.get());
+    return list;
+}
+
+void LanDiscovery::SyncLists()
+{
+    Tell(new SyncGameListEvent(GetGameList(LobbyGameType_Lan).get()));
+    Tell(new SyncGameListEvent(GetGameList(LobbyGameType_Direct).get()));
 }
 
 void LanDiscovery::Advertise(LobbyGame* const game, const uint16_t lobbyPort)
@@ -256,8 +343,10 @@ void LanDiscovery::Refresh()
         else
             mLobbyPorts.erase(g.get());
     mGames = kept;
-    if (!IsOpen())
+    if (!IsOpen()) {
+        SyncLists();
         return;
+    }
     LanDatagram d;
     d.mType = LanDatagram_Discover;
     d.mSequence = mRefreshSequence = mSequence++;
@@ -267,7 +356,9 @@ void LanDiscovery::Refresh()
     PlatSocketSendTo(mQuery, bytes.data(), static_cast<int32_t>(bytes.size()), &to);
     for (const SmartPtr<LobbyGame>& g : mGames)
         Ping(g.get(), false);
-    Tell(LobbyEvent_SyncGameList);
+    mRefreshOpen = true;
+    SyncLists();
+    Tell(LobbyEvent_GameListRefreshed);
 }
 
 void LanDiscovery::SendQuery(const LanDatagram& query, const LobbyGame* const game)
@@ -325,7 +416,7 @@ LobbyGame* LanDiscovery::AddDirect(const IPAddr& address, const GUIString& name)
     game->mName = name.empty() ? GUIString(address.GetHostAndPortString(false)) : name;
     mLobbyPorts[game.get()] = address.GetPort();
     mGames.push_back(game);
-    Tell(LobbyEvent_SyncGameList);
+    TellGame(game.get(), LobbyChange_Add);
     return game.get();
 }
 
@@ -339,9 +430,10 @@ bool LanDiscovery::RemoveDirect(LobbyGame* const game)
                 mPending.erase(p);
                 break;
             }
+        const SmartPtr<LobbyGame> gone(game);
         mLobbyPorts.erase(game);
         mGames.erase(it);
-        Tell(LobbyEvent_SyncGameList);
+        TellGame(gone.get(), LobbyChange_Delete);
         return true;
     }
     return false;
@@ -393,10 +485,12 @@ void LanDiscovery::TakeAnswer(const LanDatagram& answer, const PlatSockAddrIn& f
     for (Pending& p : mPending)
         if (p.mSequence == answer.mSequence)
             pending = &p;
+    bool added = false;
     if (answer.mType == LanDatagram_Announce) {
         if (answer.mSequence != mRefreshSequence)
             return;
         if (game == nullptr) {
+            added = true;
             if (mGames.size() >= kMaxGames)
                 return;
             SmartPtr<LobbyGame> made = LobbyGame::CreateGame(LobbyGameType_Lan);
@@ -438,7 +532,7 @@ void LanDiscovery::TakeAnswer(const LanDatagram& answer, const PlatSockAddrIn& f
         game->mPing = static_cast<uint16_t>(
             took < LobbyPing_QueryingDetails ? took : LobbyPing_QueryingDetails - 1);
     }
-    Tell(LobbyEvent_SyncGameList);
+    TellGame(game, added ? LobbyChange_Add : LobbyChange_Modify);
 }
 
 void LanDiscovery::Poll()
@@ -469,17 +563,21 @@ void LanDiscovery::Poll()
     bool failed = false;
     for (auto it = mPending.begin(); it != mPending.end();) {
         if (now - it->mSent >= mPingTimeoutMs) {
-            it->mGame->mPing = LobbyPing_Failed;
+            const SmartPtr<LobbyGame> game = it->mGame;
+            game->mPing = LobbyPing_Failed;
             it = mPending.erase(it);
             failed = true;
+            TellGame(game.get(), LobbyChange_Modify);
         } else {
             ++it;
         }
     }
-    if (failed) {
-        Tell(LobbyEvent_SyncGameList);
-        if (mPending.empty())
-            Tell(LobbyEvent_GameListRefreshed);
+    if (failed && mPending.empty())
+        Tell(LobbyEvent_GameListRefreshed);
+    // The refresh's answers are in: the complete lists.
+    if (mRefreshOpen && now - mRefreshSent >= mPingTimeoutMs) {
+        mRefreshOpen = false;
+        SyncLists();
     }
 }
 

@@ -17,6 +17,8 @@
 
 namespace QORAPI {
 
+class ComponentEvent;
+
 class LanTcpCarrier : public StagingCarrier
 {
 public:
@@ -26,8 +28,12 @@ public:
     // The captain: listens at the address (network byte order) on the first free port from
     // `port` on (at most 16 tries); the port taken, or 0.
     uint16_t Listen(uint32_t address, uint16_t port);
-    // A member: connects to the captain as connection 0; false when it cannot.
+    // A member: starts connecting to the captain as connection 0 without waiting; false when
+    // that fails at once. A connection that fails later ends the join as unreachable (the
+    // session's JoinFailed); one that is not made, or not answered with a join reply, within
+    // mJoinTimeoutMs on mClock ends it as not answered.
     bool Connect(uint32_t address, uint16_t port);
+    bool IsConnecting() const;
     void Poll();
     void CloseAll();
     void SendBytes(uint32_t connection, const std::vector<uint8_t>& bytes) override;
@@ -36,6 +42,9 @@ public:
 
     // A member that reads nothing while this much waits for it is dropped.
     static constexpr size_t kMaxQueued = 1 << 20;
+    // Milliseconds (the time-out of a join).
+    std::function<uint32_t()> mClock;
+    uint32_t mJoinTimeoutMs = 5000;
 
 private:
     struct Connection
@@ -43,10 +52,17 @@ private:
         PlatSocket mSocket = kPlatInvalidSocket;
         std::vector<uint8_t> mOut;
         bool mClosing = false;
+        // The connect has not completed yet.
+        bool mConnecting = false;
+        uint32_t mStarted = 0;
     };
     // False when the connection failed (it is then gone and the session told).
     bool Flush(uint32_t id, Connection& c);
     void Lost(uint32_t id);
+    // Connection 0 while it connects or waits for the join reply: false when it is gone.
+    bool CheckJoin();
+    void JoinFailed(int status, const char* why);
+    uint32_t Now() const { return mClock ? mClock() : 0; }
 
     StagingSession* mSession = nullptr;
     PlatSocket mListen = kPlatInvalidSocket;
@@ -60,7 +76,10 @@ public:
     ~LanDiscovery() override;
 
     std::function<uint32_t()> mClock;
-    std::function<void(int lobbyEvent)> mBroadcast;
+    // The list events: a SyncGameListEvent of each list (LAN games, direct connections) after a
+    // refresh and when the refresh's answers are in, a GameChangedEvent for a game found,
+    // answered, failed, added or removed, and the plain 100058 and 100059.
+    std::function<void(ComponentEvent* event)> mBroadcast;
     // NoPingInProgress of the settings: games in progress are not pinged.
     bool mNoPingInProgress = false;
     uint32_t mPingTimeoutMs = 3000;
@@ -89,6 +108,8 @@ public:
 
     void Poll();
     const std::vector<SmartPtr<LobbyGame>>& GetGames() const { return mGames; }
+    // The games of one type (LAN or direct), in the order they were found or added.
+    SmartPtr<LobbyGameList> GetGameList(LobbyGameType type) const;
     uint16_t GetBroadcastPort() const { return mPort; }
 
 private:
@@ -99,6 +120,9 @@ private:
         uint32_t mSent;
     };
     void Tell(int lobbyEvent);
+    void Tell(ComponentEvent* event);
+    void TellGame(LobbyGame* game, int change);
+    void SyncLists();
     uint32_t Now() const { return mClock ? mClock() : 0; }
     void Answer(const LanDatagram& query, const PlatSockAddrIn& from);
     void TakeAnswer(const LanDatagram& answer, const PlatSockAddrIn& from);
@@ -117,6 +141,8 @@ private:
     uint32_t mSequence = 1;
     uint32_t mRefreshSequence = 0;
     uint32_t mRefreshSent = 0;
+    // The refresh's answers are still coming in.
+    bool mRefreshOpen = false;
 };
 
 } // namespace QORAPI

@@ -8,8 +8,10 @@
 #include "WindowEvent.h"
 #include "WindowManager.h"
 
+#include "ConfigObject.h"
 #include "LobbyConfig.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 
 namespace QORAPI {
@@ -44,7 +46,8 @@ LanLogic::LanLogic()
     mCarrier->SetSession(mSession.get());
     mSession->mLobbyOwned = true;
     mDiscovery->mClock = [] { return PlatGUINow(); };
-    mDiscovery->mBroadcast = [](int e) { LobbyBroadcastLobbyEvent(e); };
+    mDiscovery->mBroadcast = [](ComponentEvent* e) { LobbyBroadcastEvent(e); };
+    mCarrier->mClock = [] { return PlatGUINow(); };
 }
 
 LanLogic::~LanLogic()
@@ -77,6 +80,10 @@ void LanLogic::Shutdown()
         if (WindowManager* const manager = GetLobbyWindow())
             manager->RemoveTimerEvent(mPoller.get());
         mPoller = nullptr;
+    }
+    if (mOptions) {
+        mOptions->Close();
+        mOptions = nullptr;
     }
     if (mSession->InGame())
         mSession->Leave();
@@ -117,18 +124,54 @@ void LanLogic::ShowLanScreen()
 {
     Start();
     LobbyShowLanScreen();
+    LoadDirect();
     Restart();
     Refresh();
 }
 
+void LanLogic::LoadDirect()
+{
+    const LobbyUserPrefs* const prefs = LobbyGetUserPrefs();
+    if (prefs == nullptr)
+        return;
+    mDirect.clear();
+    for (const LobbyDirectConnection& d : prefs->mDirectConnections)
+        mDirect.push_back({ConfigWideToUtf8(d.mAddress), GUIString(d.mName)});
+}
+
+void LanLogic::StoreDirect()
+{
+    LobbyUserPrefs* const prefs = LobbyGetUserPrefs();
+    if (prefs == nullptr)
+        return;
+    std::vector<LobbyDirectConnection> stored;
+    for (const Direct& d : mDirect) {
+        std::wstring address;
+        ConfigUtf8ToWide(d.mAddress, address);
+        stored.push_back({address, d.mName.GetWString()});
+    }
+    if (stored != prefs->mDirectConnections) {
+        prefs->mDirectConnections = std::move(stored);
+        prefs->mChanged = true;
+    }
+}
+
+std::vector<std::string> LanLogic::GetDirectAddresses() const
+{
+    std::vector<std::string> addresses;
+    for (const Direct& d : mDirect)
+        addresses.push_back(d.mAddress);
+    return addresses;
+}
+
 void LanLogic::Refresh()
 {
-    mDiscovery->Refresh();
-    for (const std::string& text : mDirect) {
+    for (const Direct& d : mDirect) {
         IPAddr address;
-        if (address.SetWithDefaultPortNoDNS(text, LobbyGetLobbyPort()))
-            mDiscovery->AddDirect(address, GUIString());
+        if (address.SetWithDefaultPortNoDNS(d.mAddress, LobbyGetLobbyPort()))
+            mDiscovery->AddDirect(address, d.mName);
     }
+    mDiscovery->Refresh();
 }
 
 void LanLogic::ShowError(const GUIString& title, const GUIString& text)
@@ -181,6 +224,7 @@ bool LanLogic::Join(LobbyGame* const game)
     }
     mCarrier->CloseAll();
     const PlatSockAddrIn& at = game->mAddress.GetSockAddrIn();
+    // The connect goes on in Poll: a host that does not answer ends the join there.
     if (!mCarrier->Connect(at.mAddress, game->mAddress.GetPort())) {
         ShowError(GUIString("Join game"), GUIString("The host cannot be reached."));
         return false;
@@ -243,10 +287,11 @@ void LanLogic::ChangeDirectConnect(const int change, LobbyGame* const game)
             return;
         const std::string text = game->mAddress.GetHostAndPortString(false);
         for (auto it = mDirect.begin(); it != mDirect.end(); ++it)
-            if (*it == text) {
+            if (it->mAddress == text) {
                 mDirect.erase(it);
                 break;
             }
+        StoreDirect();
         mDiscovery->RemoveDirect(game);
         return;
     }
@@ -261,13 +306,70 @@ void LanLogic::ChangeDirectConnect(const int change, LobbyGame* const game)
         ShowError(GUIString("Direct connection"), GUIString("That address is not valid."));
         return;
     }
+    const std::string text = address.GetHostAndPortString(false);
+    const bool known = std::any_of(mDirect.begin(), mDirect.end(),
+                                   [&](const Direct& d) { return d.mAddress == text; });
+    if (!known && mDirect.size() >= kLobbyMaxDirectConnections) {
+        ShowError(GUIString("Direct connection"),
+                  GUIString("No more direct connections can be kept; remove one first."));
+        return;
+    }
     LobbyGame* const added = mDiscovery->AddDirect(address, mDirectDialog->GetName());
     if (added == nullptr)
         return;
-    const std::string text = address.GetHostAndPortString(false);
-    if (std::find(mDirect.begin(), mDirect.end(), text) == mDirect.end())
-        mDirect.push_back(text);
-    mDiscovery->Ping(added, false);
+    if (!known) {
+        mDirect.push_back({text, GUIString(LanCleanText(mDirectDialog->GetName(), kLanMaxName))});
+        StoreDirect();
+    }
+    LobbyPingGame(added, false);
+}
+
+bool LanLogic::HandleChatCommand(const GUIString& line)
+{
+    StagingSession* const session = Session();
+    return session != nullptr && session->SendChat(line, StagingChat_Plain);
+}
+
+void LanLogic::ShowGameOptions(LobbyGame* const game)
+{
+    if (game == nullptr)
+        return;
+    if (mOptions)
+        mOptions->Close();
+    mOptions = new GameOptionsPopup();
+    mOptions->Init(game);
+    LobbyOpenPopup(mOptions.get(), 9191, -1, -1);
+}
+
+void LanLogic::GameAction(const int action, LobbyGame* const game)
+{
+    if (game == nullptr)
+        return;
+    const SmartPtr<LobbyGame> hold(game);
+    LobbyLogicManager* const manager = LobbyGetLogicManager();
+    switch (action) {
+    case GameAction_Join:
+        if (manager != nullptr)
+            manager->HandleComponentEvent(new JoinGameEvent(game));
+        return;
+    case GameAction_Ping: LobbyPingGame(game, false); return;
+    case GameAction_QueryDetails:
+    case GameAction_ShowDetails:
+        LobbyPingGame(game, true);
+        game->mShowDetails = true;
+        LobbyBroadcastEvent(new GameChangedEvent(game, LobbyChange_Modify));
+        return;
+    case GameAction_HideDetails:
+        game->mShowDetails = false;
+        LobbyBroadcastEvent(new GameChangedEvent(game, LobbyChange_Modify));
+        return;
+    case GameAction_RemoveDirect:
+        if (game->mGameType == LobbyGameType_Direct && manager != nullptr)
+            manager->HandleComponentEvent(new ChangeDirectConnectEvent(1, game));
+        return;
+    case GameAction_ShowOptions: ShowGameOptions(game); return;
+    default: return;
+    }
 }
 
 void LanLogic::Poll()
@@ -301,7 +403,21 @@ bool LanLogic::HandleEvent(ComponentEvent* const event)
         auto* const ping = dynamic_cast<PingGameEvent*>(event);
         if (ping == nullptr || ping->mGame == nullptr)
             return false;
-        mDiscovery->Ping(ping->mGame.get(), ping->mQueryDetails);
+        LobbyPingGame(ping->mGame.get(), ping->mQueryDetails);
+        return true;
+    }
+    case LobbyEvent_GameAction: {
+        auto* const action = dynamic_cast<GameActionEvent*>(event);
+        if (action == nullptr || action->mGame == nullptr)
+            return false;
+        GameAction(action->mAction, action->mGame.get());
+        return true;
+    }
+    case LobbyEvent_ChatInput: {
+        auto* const input = dynamic_cast<ChatInputEvent*>(event);
+        if (input == nullptr || (input->mFlags & LobbyRoomSpec_Game) == 0)
+            return false;
+        HandleChatCommand(input->mLine);
         return true;
     }
     case LobbyEvent_ClientAction: {

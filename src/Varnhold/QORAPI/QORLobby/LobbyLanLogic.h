@@ -11,6 +11,7 @@ namespace QORAPI {
 
 class CreateGameDialog;
 class DirectConnectDialog;
+class GameOptionsPopup;
 class LanNameDialog;
 class LanPortDialog;
 class PasswordDialog;
@@ -42,8 +43,19 @@ public:
     void StartOrReady();
     void ChangeLanName();
     void ChangeLanPort();
-    // 0 adds the game the direct-connect dialog describes, 1 removes the given one.
+    // 0 adds the game the direct-connect dialog describes, 1 removes the given one; the list is
+    // kept in the logged-in player's preference data (for the run only without one).
     void ChangeDirectConnect(int change, LobbyGame* game);
+    // A line typed in the room's chat: every typed line of a LAN game room comes here. It goes
+    // to the whole room as plain chat; false when not in a game or the line is empty.
+    bool HandleChatCommand(const GUIString& line);
+    // The game list's and the game options popup's actions on a game (GameActionEvent): 1 join,
+    // 2 ping, 3 and 4 query details and show them, 5 hide them, 6 forget a direct connection,
+    // 7 the game options popup.
+    void GameAction(int action, LobbyGame* game);
+    // Opens a new game options popup for the game at the pointer.
+    void ShowGameOptions(LobbyGame* game);
+    GameOptionsPopup* GetGameOptionsPopup() const { return mOptions.get(); }
     void Poll();
 
     StagingSession* GetSession() const { return mSession.get(); }
@@ -51,12 +63,15 @@ public:
     // The lobby port in use (it moves on when the configured one is taken).
     uint16_t GetLobbyPort() const { return mLobbyPort; }
     // The stored direct connections ("host:port" texts), in the order they were added.
-    const std::vector<std::string>& GetDirectAddresses() const { return mDirect; }
+    std::vector<std::string> GetDirectAddresses() const;
     // The text of the last refusal shown (join or start).
     const GUIString& GetLastError() const { return mLastError; }
 
 private:
     void Restart();
+    // The stored direct connections into mDirect, and back.
+    void LoadDirect();
+    void StoreDirect();
     void ShowError(const GUIString& title, const GUIString& text);
     uint32_t BroadcastAddress() const;
 
@@ -69,7 +84,13 @@ private:
     SmartPtr<LanNameDialog> mLanName;
     SmartPtr<LanPortDialog> mLanPort;
     SmartPtr<DirectConnectDialog> mDirectDialog;
-    std::vector<std::string> mDirect;
+    SmartPtr<GameOptionsPopup> mOptions;
+    struct Direct
+    {
+        std::string mAddress;
+        GUIString mName;
+    };
+    std::vector<Direct> mDirect;
     uint16_t mLobbyPort = 0;
     GUIString mLastError;
     bool mWasInGame = false;

@@ -12,7 +12,9 @@ namespace {
 
 constexpr uint8_t kPersistentMagic[4] = {'V', 'H', 'L', 'P'};
 constexpr uint8_t kUserMagic[4] = {'V', 'H', 'L', 'U'};
-constexpr uint16_t kFormatVersion = 1;
+constexpr uint16_t kPersistentVersion = 1;
+// 2: the direct connections.
+constexpr uint16_t kUserVersion = 2;
 // Longest text a file may hold, in UTF-16 units.
 constexpr size_t kMaxTextUnits = 1024;
 
@@ -49,11 +51,11 @@ public:
         for (const uint16_t u : units)
             U16(u);
     }
-    void Magic(const uint8_t (&magic)[4])
+    void Magic(const uint8_t (&magic)[4], const uint16_t version)
     {
         for (const uint8_t b : magic)
             U8(b);
-        U16(kFormatVersion);
+        U16(version);
         U32(0);
     }
     std::vector<uint8_t> mBytes;
@@ -115,16 +117,18 @@ public:
             mOk = false;
         return mOk ? n : 0;
     }
-    bool Magic(const uint8_t (&magic)[4])
+    // The file's version (1 to newest), 0 when the header does not fit.
+    uint16_t Magic(const uint8_t (&magic)[4], const uint16_t newest)
     {
         for (const uint8_t b : magic) {
             if (U8() != b)
                 mOk = false;
         }
-        if (U16() != kFormatVersion)
+        const uint16_t version = U16();
+        if (version < 1 || version > newest)
             mOk = false;
         U32();
-        return mOk;
+        return mOk ? version : 0;
     }
     bool AtEnd() const { return mOk && mAt == mSize; }
     bool mOk = true;
@@ -153,7 +157,7 @@ std::string RootFolder()
 std::vector<uint8_t> LobbyPersistentData::Write() const
 {
     Writer w;
-    w.Magic(kPersistentMagic);
+    w.Magic(kPersistentMagic, kPersistentVersion);
     // The user entries, as the hole punching reads them: name, stamp, 10 bytes, an empty
     // password field.
     w.U16(static_cast<uint16_t>(std::min<size_t>(mUsers.size(), 0xFFFF)));
@@ -198,7 +202,7 @@ bool LobbyPersistentData::Read(const uint8_t* const bytes, const size_t size)
 {
     LobbyPersistentData read;
     Reader r(bytes, size);
-    r.Magic(kPersistentMagic);
+    r.Magic(kPersistentMagic, kPersistentVersion);
     for (size_t users = r.Count(18); r.mOk && users > 0; --users) {
         const std::wstring name = r.Text();
         const uint32_t stamp = r.U32();
@@ -252,7 +256,7 @@ uint32_t LobbyPersistentData::NextStamp(const uint32_t now) const
 std::vector<uint8_t> LobbyUserPrefs::Write() const
 {
     Writer w;
-    w.Magic(kUserMagic);
+    w.Magic(kUserMagic, kUserVersion);
     w.U32(mBits);
     w.U16(mConnectionSpeed);
     w.U16(mLanBroadcastPort);
@@ -267,6 +271,12 @@ std::vector<uint8_t> LobbyUserPrefs::Write() const
         w.U64(id);
         w.Text(lobbyFriend->mName.GetWString());
     }
+    const size_t direct = std::min(mDirectConnections.size(), kLobbyMaxDirectConnections);
+    w.U16(static_cast<uint16_t>(direct));
+    for (size_t i = 0; i < direct; ++i) {
+        w.Text(mDirectConnections[i].mAddress.substr(0, kLobbyMaxDirectAddress));
+        w.Text(mDirectConnections[i].mName);
+    }
     return w.mBytes;
 }
 
@@ -274,7 +284,7 @@ bool LobbyUserPrefs::Read(const uint8_t* const bytes, const size_t size)
 {
     LobbyUserPrefs read;
     Reader r(bytes, size);
-    r.Magic(kUserMagic);
+    const uint16_t version = r.Magic(kUserMagic, kUserVersion);
     read.mBits = r.U32();
     read.mConnectionSpeed = r.U16();
     read.mLanBroadcastPort = r.U16();
@@ -289,6 +299,19 @@ bool LobbyUserPrefs::Read(const uint8_t* const bytes, const size_t size)
         f->mUserId = id;
         f->mName = GUIString(name);
         read.mFriends[id] = f;
+    }
+    if (version >= 2) {
+        const size_t direct = r.Count(4);
+        if (direct > kLobbyMaxDirectConnections)
+            r.mOk = false;
+        for (size_t i = 0; r.mOk && i < direct; ++i) {
+            LobbyDirectConnection d;
+            d.mAddress = r.Text();
+            d.mName = r.Text();
+            if (d.mAddress.empty() || d.mAddress.size() > kLobbyMaxDirectAddress)
+                r.mOk = false;
+            read.mDirectConnections.push_back(std::move(d));
+        }
     }
     if (!r.AtEnd())
         return false;

@@ -23,6 +23,9 @@ namespace QORAPI {
 constexpr const char* kLobbyPersistentFile = "_qorlobbypersistent.dat";
 // Most LAN names kept; the least recently used goes first.
 constexpr size_t kLobbyMaxLanNames = 50;
+// Most direct connections a player keeps, and the longest address text.
+constexpr size_t kLobbyMaxDirectConnections = 64;
+constexpr size_t kLobbyMaxDirectAddress = 270;
 
 // Unique texts in the order they were added.
 using LobbyFilterValues = std::vector<std::wstring>;
@@ -71,6 +74,20 @@ enum LobbyPrefBit : uint32_t
     LobbyPref_FilterDirtyWords = 1u << 10,
 };
 
+// A remembered direct connection: the address as "host:port" and the name the player gave it
+// (empty: none).
+struct LobbyDirectConnection
+{
+    std::wstring mAddress;
+    std::wstring mName;
+    bool operator==(const LobbyDirectConnection& o) const
+    {
+        return mAddress == o.mAddress && mName == o.mName;
+    }
+};
+
+// The preference file: version 2 adds the direct connections after the friends; a version 1
+// file reads with none.
 class LobbyUserPrefs
 {
 public:
@@ -89,6 +106,7 @@ public:
     uint32_t mNetworkAdapter = 0;
     std::wstring mTabSelect;
     LobbyFriendMap mFriends;
+    std::vector<LobbyDirectConnection> mDirectConnections;
     bool mChanged = false;
 };
 

@@ -22,6 +22,18 @@ bool IsLobbyType(const std::vector<uint8_t>& body)
     return !body.empty() && body[0] >= StagingMsg_JoinRequest && body[0] <= StagingMsg_LastLobby;
 }
 
+// The kind and line of a chat message; false when they do not pass the checks.
+bool ReadChat(const std::vector<uint8_t>& body, uint8_t& kind, std::string& line)
+{
+    WireReader r(body.data() + 1, body.size() - 1);
+    std::vector<uint8_t> bytes;
+    if (!r.U8(kind) || (kind != StagingChat_Plain && kind != StagingChat_Emote) ||
+        !r.Bytes(bytes, kStagingMaxChat) || r.Left() != 0)
+        return false;
+    line.assign(bytes.begin(), bytes.end());
+    return LanIsValidText(line, kStagingMaxChat);
+}
+
 } // namespace
 
 StagingSession::StagingSession(StagingCarrier* const carrier) : mCarrier(carrier) {}
@@ -188,14 +200,21 @@ void StagingSession::Closed(const uint32_t connection)
     }
     if (connection != 0)
         return;
-    if (mRole == Role::Joining) {
-        mJoinStatus = StagingJoin_NoReply;
-        mRole = Role::None;
-        mGame = nullptr;
-        Broadcast(LobbyEvent_LeftGame);
-    } else if (mRole == Role::Member) {
+    if (mRole == Role::Joining)
+        JoinFailed(StagingJoin_NoReply);
+    else if (mRole == Role::Member)
         EndGame(StagingLeft_Dropped);
-    }
+}
+
+void StagingSession::JoinFailed(const int status)
+{
+    if (mRole != Role::Joining)
+        return;
+    mReaders.erase(0);
+    mJoinStatus = status;
+    mRole = Role::None;
+    mGame = nullptr;
+    Broadcast(LobbyEvent_LeftGame);
 }
 
 void StagingSession::CaptainFrame(const uint32_t connection, StagingFrame& frame)
@@ -224,6 +243,17 @@ void StagingSession::CaptainFrame(const uint32_t connection, StagingFrame& frame
         }
         SendToAllMembers(id, frame.mBody);
         CaptainDeliver(id, frame.mBody);
+        return;
+    }
+    if (type == StagingMsg_Chat) {
+        uint8_t kind = 0;
+        std::string line;
+        if (!ReadChat(frame.mBody, kind, line)) {
+            Drop(connection, "bad chat message");
+            return;
+        }
+        SendToAllMembers(id, frame.mBody);
+        DeliverChat(id, frame.mBody);
         return;
     }
     if (type == StagingMsg_Leave) {
@@ -347,6 +377,25 @@ void StagingSession::DeliverGameMessage(const uint16_t sender, const std::vector
     mGame->HandleGameMessageHook(client, body.data(), body.size());
 }
 
+bool StagingSession::DeliverChat(const uint16_t sender, const std::vector<uint8_t>& body)
+{
+    uint8_t kind = 0;
+    std::string line;
+    LobbyClient* const client = mGame->mClientList->FindById(sender);
+    if (client == nullptr || !ReadChat(body, kind, line))
+        return false;
+    const GUIString text = FromUtf8(line);
+    if (mChat) {
+        mChat(client, kind, text);
+        return true;
+    }
+    const int flags =
+        LobbyRoomSpec_Game |
+        (mGame->mGameType == LobbyGameType_Internet ? LobbyRoomSpec_Internet : LobbyRoomSpec_Lan);
+    LobbyBroadcastEvent(new RecvChatEvent(flags, kind, client, text, nullptr));
+    return true;
+}
+
 void StagingSession::RemoveClient(const uint16_t clientId, const uint8_t /*reason*/)
 {
     LobbyClient* const client = mGame->mClientList->FindById(clientId);
@@ -427,6 +476,10 @@ void StagingSession::MemberFrame(const StagingFrame& frame)
         Broadcast(LobbyEvent_StagingChanged);
         return;
     }
+    case StagingMsg_Chat:
+        if (!DeliverChat(frame.mSender, body))
+            Drop(0, "bad chat message");
+        return;
     case StagingMsg_ResetReady:
         for (const SmartPtr<LobbyClient>& c : mGame->mClientList->GetClients())
             if (c->mPlayer)
@@ -460,7 +513,7 @@ void StagingSession::MemberJoinReply(const std::vector<uint8_t>& body)
     }
     if (status != StagingJoin_Ok) {
         mJoinStatus = status;
-        if (status > StagingJoin_NoReply)
+        if (status > StagingJoin_LastLobby)
             mHookStatusText = mGame->GetStatusStringHook(status);
         mCarrier->CloseConnection(0);
         mReaders.clear();
@@ -515,13 +568,19 @@ bool StagingSession::BroadcastToGame(const std::vector<uint8_t>& bytes)
 {
     if (!InGame() || bytes.empty() || bytes.size() > kStagingMaxBody || IsLobbyType(bytes))
         return false;
+    if (!SendToRoom(bytes))
+        DeliverGameMessage(kStagingCaptainId, bytes);
+    return true;
+}
+
+bool StagingSession::SendToRoom(const std::vector<uint8_t>& body)
+{
     if (mRole == Role::Member) {
-        Send(0, StagingRoute_Game, 0, mMe->mClientId, bytes);
+        Send(0, StagingRoute_Game, 0, mMe->mClientId, body);
         return true;
     }
-    SendToAllMembers(kStagingCaptainId, bytes);
-    DeliverGameMessage(kStagingCaptainId, bytes);
-    return true;
+    SendToAllMembers(kStagingCaptainId, body);
+    return false;
 }
 
 bool StagingSession::SendToCaptain(const std::vector<uint8_t>& bytes)
@@ -553,6 +612,21 @@ bool StagingSession::SendToClient(const LobbyClient* const client,
     if (to == mConnectionOf.end())
         return false;
     Send(to->second, StagingRoute_Client, client->mClientId, kStagingCaptainId, bytes);
+    return true;
+}
+
+bool StagingSession::SendChat(const GUIString& text, const int kind)
+{
+    if (!InGame() || (kind != StagingChat_Plain && kind != StagingChat_Emote))
+        return false;
+    const std::string line = LanCleanText(text, kStagingMaxChat);
+    if (line.find_first_not_of(' ') == std::string::npos)
+        return false;
+    std::vector<uint8_t> body{StagingMsg_Chat, static_cast<uint8_t>(kind)};
+    WireWriter w(body);
+    w.Bytes(std::vector<uint8_t>(line.begin(), line.end()));
+    if (!SendToRoom(body))
+        DeliverChat(kStagingCaptainId, body);
     return true;
 }
 
@@ -656,6 +730,7 @@ GUIString StagingSession::GetJoinStatusText() const
     case StagingJoin_InProgress: return GUIString("The game is already in progress.");
     case StagingJoin_NameTaken: return GUIString("A player of that name is already in the game.");
     case StagingJoin_NoReply: return GUIString("The host did not answer.");
+    case StagingJoin_Unreachable: return GUIString("The host cannot be reached.");
     default: break;
     }
     if (!mHookStatusText.empty())

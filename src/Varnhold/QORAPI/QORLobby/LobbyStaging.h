@@ -32,7 +32,19 @@ enum StagingMessageType : uint8_t
     StagingMsg_Leave = 6,
     StagingMsg_Start = 7,
     StagingMsg_ResetReady = 8,
-    StagingMsg_LastLobby = 8,
+    // A chat line of the room: kind (u8: 0 plain, 2 emote) | the line (u16 length, 1 to
+    // kStagingMaxChat bytes of UTF-8 without control characters). The captain relays it to every
+    // member, the sender too, stamped with the sender's id.
+    StagingMsg_Chat = 9,
+    StagingMsg_LastLobby = 9,
+};
+
+constexpr size_t kStagingMaxChat = 400;
+
+enum StagingChatKind : uint8_t
+{
+    StagingChat_Plain = 0,
+    StagingChat_Emote = 2,
 };
 
 enum StagingJoinStatus : int32_t
@@ -43,8 +55,11 @@ enum StagingJoinStatus : int32_t
     StagingJoin_Banned = 3,
     StagingJoin_InProgress = 4,
     StagingJoin_NameTaken = 5,
-    // Not from the captain: the connection closed before a reply.
+    // Not from the captain: the connection closed, or the captain did not answer in time.
     StagingJoin_NoReply = 6,
+    // Not from the captain: the connection to it could not be made.
+    StagingJoin_Unreachable = 7,
+    StagingJoin_LastLobby = 7,
 };
 
 // Why a client left the game.
@@ -88,6 +103,9 @@ public:
     std::function<void(int lobbyEvent)> mBroadcast;
     std::function<void(int exitCode)> mExit;
     std::function<void(const std::string& line)> mLog;
+    // A chat line of the room with its stamped sender; the default broadcasts a RecvChatEvent
+    // with the game room's flags.
+    std::function<void(LobbyClient* sender, int kind, const GUIString& text)> mChat;
     // Whether the session is the running lobby's (then GetMyLobbyGame and friends follow it).
     bool mLobbyOwned = false;
 
@@ -100,11 +118,17 @@ public:
     void Received(uint32_t connection, const uint8_t* bytes, size_t size);
     // The peer closed the connection or it failed.
     void Closed(uint32_t connection);
+    // The member's connection to the captain did not come about (status NoReply or Unreachable).
+    void JoinFailed(int status);
 
     // The channel (false when not in a game or the message is empty or too long).
     bool BroadcastToGame(const std::vector<uint8_t>& bytes);
     bool SendToCaptain(const std::vector<uint8_t>& bytes);
     bool SendToClient(const LobbyClient* client, const std::vector<uint8_t>& bytes);
+    // A chat line to the whole room (control characters dropped, cut to kStagingMaxChat bytes);
+    // false when not in a game or nothing is left of the line. The sender sees it when the
+    // captain relays it, in the room's one order.
+    bool SendChat(const GUIString& text, int kind = StagingChat_Plain);
 
     // A member marks itself ready or not; false when the game record does not let it.
     bool SetReady(bool ready);
@@ -135,6 +159,9 @@ private:
     void Send(uint32_t connection, StagingRoute route, uint16_t target, uint16_t sender,
               const std::vector<uint8_t>& body);
     void SendToAllMembers(uint16_t sender, const std::vector<uint8_t>& body);
+    // To the whole room: a member sends it to the captain to relay (true); the captain sends it
+    // to every member (false: it delivers its own copy itself).
+    bool SendToRoom(const std::vector<uint8_t>& body);
     // Tells every member that the client left, and why.
     void TellLeft(uint16_t clientId, uint8_t reason);
     void Drop(uint32_t connection, const std::string& why);
@@ -147,6 +174,8 @@ private:
     void EndGame(uint8_t reason);
     LobbyClient* AddClient(uint16_t id, const GUIString& name);
     void DeliverGameMessage(uint16_t sender, const std::vector<uint8_t>& body);
+    // False when the body is not a well-formed chat message.
+    bool DeliverChat(uint16_t sender, const std::vector<uint8_t>& body);
 
     SmartPtr<StagingCarrier> mCarrier;
     Role mRole = Role::None;

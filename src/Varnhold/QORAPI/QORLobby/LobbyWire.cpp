@@ -94,27 +94,37 @@ bool WireReader::Bytes(std::vector<uint8_t>& bytes, const size_t limit)
     return true;
 }
 
-bool LanIsValidName(const std::string& utf8)
+bool LanIsValidText(const std::string& utf8, const size_t maxBytes)
 {
-    if (utf8.empty() || utf8.size() > kLanMaxName)
+    if (utf8.empty() || utf8.size() > maxBytes)
         return false;
     std::wstring wide;
     return ConfigUtf8ToWide(utf8, wide) && !wide.empty() && !HasControl(wide);
 }
 
-std::string LanCleanName(const GUIString& name)
+std::string LanCleanText(const GUIString& text, const size_t maxBytes)
 {
     std::wstring kept;
-    for (const wchar_t c : name.GetWString())
+    for (const wchar_t c : text.GetWString())
         if (!(c < 0x20 || (c >= 0x7F && c < 0xA0)))
             kept.push_back(c);
     // Drops whole characters from the end until the UTF-8 form fits.
     std::string utf8 = ConfigWideToUtf8(kept);
-    while (utf8.size() > kLanMaxName && !kept.empty()) {
+    while (utf8.size() > maxBytes && !kept.empty()) {
         kept.pop_back();
         utf8 = ConfigWideToUtf8(kept);
     }
     return utf8;
+}
+
+bool LanIsValidName(const std::string& utf8)
+{
+    return LanIsValidText(utf8, kLanMaxName);
+}
+
+std::string LanCleanName(const GUIString& name)
+{
+    return LanCleanText(name, kLanMaxName);
 }
 
 std::vector<uint8_t> LanWriteDatagram(const LanDatagram& datagram)

@@ -78,9 +78,12 @@ std::vector<uint8_t> LanWriteDatagram(const LanDatagram& datagram);
 // False with the reason when the bytes are not a well-formed datagram.
 bool LanReadDatagram(const uint8_t* bytes, size_t size, LanDatagram& out, std::string& error);
 
-// A name from the network: valid UTF-8, 1 to kLanMaxName bytes, no control characters.
+// A text from the network: valid UTF-8, 1 to maxBytes bytes, no control characters.
+bool LanIsValidText(const std::string& utf8, size_t maxBytes);
+// The text cut to maxBytes of UTF-8 (on a character boundary) with control characters dropped.
+std::string LanCleanText(const GUIString& text, size_t maxBytes);
+// The same for names, at most kLanMaxName bytes.
 bool LanIsValidName(const std::string& utf8);
-// The name cut to the bound (on a character boundary) with control characters dropped.
 std::string LanCleanName(const GUIString& name);
 
 enum StagingRoute : uint8_t

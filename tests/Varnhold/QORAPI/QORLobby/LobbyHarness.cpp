@@ -246,6 +246,10 @@ StagingNet::StagingNet(const int members)
         p->mSession->mBroadcast = [p](int e) { p->mEvents.push_back(e); };
         p->mSession->mExit = [p](int code) { p->mExits.push_back(code); };
         p->mSession->mLog = [p](const std::string& line) { p->mLogs.push_back(line); };
+        p->mSession->mChat = [p](QORAPI::LobbyClient* sender, int kind,
+                                 const QORAPI::GUIString& text) {
+            p->mChat.push_back({sender->mClientId, kind, text.GetWString()});
+        };
         mPeers.push_back(std::move(peer));
     }
 }

@@ -145,6 +145,18 @@ public:
         std::vector<int> mExits;
         std::vector<std::string> mLogs;
         std::set<uint32_t> mClosed;
+        // The room's chat lines as this peer got them: sender id, kind and text.
+        struct Chat
+        {
+            uint16_t mSender;
+            int mKind;
+            std::wstring mText;
+            bool operator==(const Chat& o) const
+            {
+                return mSender == o.mSender && mKind == o.mKind && mText == o.mText;
+            }
+        };
+        std::vector<Chat> mChat;
     };
     explicit StagingNet(int members);
     ~StagingNet();

@@ -1,7 +1,8 @@
 // The LAN logic in a running lobby on the headless harness, against a second lobby's sockets in
 // the same process, on loopback and on ports the test picks: the harness lobby hosts and starts
-// (its LobbyRun ends with 2, the member's with 1), joins another's game and is started, and
-// stores a new LAN port.
+// (its LobbyRun ends with 2, the member's with 1), joins another's game and is started, chats in
+// its room, takes the game list's actions, keeps direct connections in the player's preference
+// file, is refused by a host that does not answer, and stores a new LAN port.
 #include "LobbyDialogs.h"
 #include "LobbyEvents.h"
 #include "LobbyHarness.h"
@@ -31,6 +32,7 @@ struct Peer
     SmartPtr<LanTcpCarrier> mCarrier{new LanTcpCarrier()};
     SmartPtr<StagingSession> mSession{new StagingSession(mCarrier.get())};
     std::vector<int> mExits;
+    std::vector<std::pair<uint16_t, std::wstring>> mChat;
     Peer()
     {
         mLan->mClock = [] { return 0u; };
@@ -38,6 +40,9 @@ struct Peer
         mSession->mBroadcast = [](int) {};
         mSession->mExit = [this](int code) { mExits.push_back(code); };
         mSession->mLog = [](const std::string&) {};
+        mSession->mChat = [this](LobbyClient* sender, int, const GUIString& text) {
+            mChat.emplace_back(sender->mClientId, text.GetWString());
+        };
     }
     ~Peer() { mCarrier->SetSession(nullptr); }
 };
@@ -149,6 +154,189 @@ TEST_F(LobbyLanLogicTest, HostedGameStartsWithExitCodeTwo)
     EXPECT_EQ(joined->mClientList->GetNumClients(), 2);
 }
 
+// The room's chat: a line typed on the captain's side reaches the member stamped as the
+// captain's, and the member's line comes back to the captain's screen as a game-room chat event
+// with the member as its sender.
+TEST_F(LobbyLanLogicTest, ChatInTheRoomReachesBothSides)
+{
+    mLobby.ScriptDialog<CreateGameDialog>(100001, [](CreateGameDialog& d) {
+        d.mGame = new LobbyGame();
+        d.mGame->mName = GUIString("Chat game");
+    });
+    const SmartPtr<LobbyTest::BroadcastRecorder> recorder(new LobbyTest::BroadcastRecorder());
+    LanLogic* const logic = LobbyGetLanLogic();
+    SmartPtr<LobbyGame> joined(new LobbyGame());
+    bool joining = false;
+    bool typed = false;
+    bool answered = false;
+    const auto heard = [&]() -> RecvChatEvent* {
+        for (const SmartPtr<ComponentEvent>& e : recorder->mEvents)
+            if (auto* const chat = dynamic_cast<RecvChatEvent*>(e.get()))
+                if (chat->mSender->mName == GUIString("Peer"))
+                    return chat;
+        return nullptr;
+    };
+    const int code = Run(
+        [&] {
+            logic->ShowLanScreen();
+            ASSERT_TRUE(logic->HostGame());
+        },
+        [&] {
+            if (!joining) {
+                const uint16_t port = logic->GetLobbyPort();
+                ASSERT_TRUE(mPeer.mCarrier->Connect(kLoopback, port));
+                mPeer.mSession->Join(joined.get(), GUIString("Peer"), GUIString());
+                joining = true;
+                return;
+            }
+            if (!mPeer.mSession->InGame())
+                return;
+            if (!typed) {
+                typed = true;
+                LobbyGetLogicManager()->HandleComponentEvent(new ChatInputEvent(
+                    nullptr, LobbyRoomSpec_Game | LobbyRoomSpec_Lan, GUIString("hello peer")));
+                return;
+            }
+            if (!answered && !mPeer.mChat.empty()) {
+                answered = true;
+                ASSERT_TRUE(mPeer.mSession->SendChat(GUIString("hello captain")));
+            }
+            if (heard() != nullptr)
+                LobbyExit(LobbyExit_Leave);
+        });
+    EXPECT_EQ(code, LobbyExit_Leave);
+    ASSERT_FALSE(mPeer.mChat.empty());
+    EXPECT_EQ(mPeer.mChat[0],
+              (std::pair<uint16_t, std::wstring>{kStagingCaptainId, L"hello peer"}));
+    RecvChatEvent* const chat = heard();
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(chat->mText, GUIString("hello captain"));
+    EXPECT_EQ(chat->mFlags, LobbyRoomSpec_Game | LobbyRoomSpec_Lan);
+    EXPECT_EQ(chat->mSender->mClientId, mPeer.mSession->GetMe()->mClientId);
+    EXPECT_EQ(chat->mRecipient, nullptr);
+    // The member sees its own line too, after the captain's.
+    EXPECT_EQ(mPeer.mChat.size(), 2u);
+}
+
+// The game list's and the popup's actions, as the LAN screen's logic takes them.
+TEST_F(LobbyLanLogicTest, GameActionsOnTheLanScreen)
+{
+    mLobby.ScriptDialog<PasswordDialog>(kLobbyCancel);
+    mLobby.ScriptDialog<DirectConnectDialog>(
+        100001, [](DirectConnectDialog& d) { d.mAddress = GUIString("127.0.0.1:4322"); });
+    const SmartPtr<LobbyTest::BroadcastRecorder> recorder(new LobbyTest::BroadcastRecorder());
+    LanLogic* const logic = LobbyGetLanLogic();
+    SmartPtr<LobbyGame> game(new LobbyGame());
+    game->mGameType = LobbyGameType_Lan;
+    game->mName = GUIString("Listed");
+    game->mHasPassword = true;
+    game->mAddress = IPAddr("127.0.0.1", 4323);
+    const auto act = [&](int action, LobbyGame* on) {
+        LobbyGetLogicManager()->HandleComponentEvent(new GameActionEvent(action, on));
+    };
+    const auto modified = [&] {
+        for (const SmartPtr<ComponentEvent>& e : recorder->mEvents)
+            if (auto* const changed = dynamic_cast<GameChangedEvent*>(e.get()))
+                if (changed->mGame == game && changed->IsModify())
+                    return true;
+        return false;
+    };
+    LobbyGame* direct = nullptr;
+    const int code = mLobby.RunWith([&] {
+        logic->ShowLanScreen();
+        recorder->mEvents.clear();
+
+        act(GameAction_Ping, game.get());
+        EXPECT_EQ(game->mPing, LobbyPing_Pinging);
+        EXPECT_TRUE(modified());
+        logic->GetDiscovery()->KillPings();
+
+        recorder->mEvents.clear();
+        act(GameAction_ShowDetails, game.get());
+        EXPECT_EQ(game->mPing, LobbyPing_QueryingDetails);
+        EXPECT_TRUE(game->mShowDetails);
+        EXPECT_TRUE(modified());
+
+        recorder->mEvents.clear();
+        act(GameAction_HideDetails, game.get());
+        EXPECT_FALSE(game->mShowDetails);
+        EXPECT_TRUE(modified());
+
+        // Join goes the way of a join from the list: the password is asked first.
+        act(GameAction_Join, game.get());
+        ASSERT_FALSE(mLobby.mDialogsRun.empty());
+        EXPECT_NE(dynamic_cast<PasswordDialog*>(mLobby.mDialogsRun.back()), nullptr);
+        EXPECT_FALSE(logic->GetSession()->InGame());
+
+        act(GameAction_ShowOptions, game.get());
+        EXPECT_TRUE(GetLobbyWindow()->IsPopupOpen());
+        ASSERT_NE(logic->GetGameOptionsPopup(), nullptr);
+        EXPECT_EQ(logic->GetGameOptionsPopup()->mGame, game);
+
+        // Forgetting is for direct connections only.
+        act(GameAction_RemoveDirect, game.get());
+        logic->ChangeDirectConnect(0, nullptr);
+        for (const SmartPtr<LobbyGame>& g : logic->GetDiscovery()->GetGames())
+            if (g->mGameType == LobbyGameType_Direct)
+                direct = g.get();
+        ASSERT_NE(direct, nullptr);
+        const SmartPtr<LobbyGame> held(direct);
+        act(GameAction_RemoveDirect, direct);
+        EXPECT_TRUE(logic->GetDirectAddresses().empty());
+        bool deleted = false;
+        for (const SmartPtr<ComponentEvent>& e : recorder->mEvents)
+            if (auto* const changed = dynamic_cast<GameChangedEvent*>(e.get()))
+                deleted = deleted || (changed->mGame == held && changed->IsDelete());
+        EXPECT_TRUE(deleted);
+        logic->GetGameOptionsPopup()->Close();
+        LobbyExit(LobbyExit_Leave);
+    });
+    EXPECT_EQ(code, LobbyExit_Leave);
+    EXPECT_EQ(mLobby.ScriptsLeft(), 0u);
+    for (const SmartPtr<LobbyGame>& g : logic->GetDiscovery()->GetGames())
+        EXPECT_NE(g->mGameType, LobbyGameType_Direct);
+}
+
+// The member's connect does not hold the lobby's loop: a host that takes the connection and
+// never answers ends the join with a refusal the player is shown, on the lobby's clock.
+TEST_F(LobbyLanLogicTest, AHostThatDoesNotAnswerEndsTheJoinWithARefusal)
+{
+    const PlatSocket host = PlatSocketOpen(kPlatSocketStream);
+    PlatSockAddrIn at{};
+    at.mFamily = kPlatAddressFamilyIPv4;
+    at.mAddress = kLoopback;
+    ASSERT_EQ(PlatSocketBind(host, &at), 1);
+    ASSERT_EQ(PlatSocketListen(host, 8), 1);
+    ASSERT_EQ(PlatSocketGetName(host, &at), 1);
+    SmartPtr<LobbyGame> game(new LobbyGame());
+    game->mGameType = LobbyGameType_Lan;
+    game->mAddress = IPAddr(at);
+    mLobby.ScriptDialog<OkCancelDialog>(100001);
+    LanLogic* const logic = LobbyGetLanLogic();
+    bool asked = false;
+    int ticks = 0;
+    const int code = Run(
+        [&] {
+            logic->ShowLanScreen();
+            ASSERT_TRUE(logic->Join(game.get()));
+        },
+        [&] {
+            ++ticks;
+            if (logic->GetSession()->GetRole() == StagingSession::Role::Joining)
+                asked = true;
+            else if (!logic->GetLastError().empty())
+                LobbyExit(LobbyExit_Leave);
+        });
+    PlatSocketClose(host);
+    EXPECT_EQ(code, LobbyExit_Leave);
+    EXPECT_TRUE(asked);
+    EXPECT_GT(ticks, 1);
+    EXPECT_EQ(logic->GetSession()->GetJoinStatus(), StagingJoin_NoReply);
+    EXPECT_EQ(logic->GetLastError(), GUIString("The host did not answer."));
+    EXPECT_EQ(mLobby.ScriptsLeft(), 0u);
+    EXPECT_EQ(GetMyLobbyGame(), nullptr);
+}
+
 TEST_F(LobbyLanLogicTest, JoinedGameStartsWithExitCodeOne)
 {
     SmartPtr<LobbyGame> hosted(new LobbyGame());
@@ -225,6 +413,14 @@ TEST_F(LobbyLanLogicTest, DirectConnectionsAreAddedRememberedAndRemoved)
     });
     EXPECT_EQ(code, LobbyExit_Leave);
     ASSERT_EQ(logic->GetDirectAddresses(), std::vector<std::string>{"127.0.0.1:4321"});
+    // Kept in the player's preference file: read back from the file it is there with its name.
+    const std::vector<LobbyDirectConnection> kept = {{L"127.0.0.1:4321", L"Basement"}};
+    EXPECT_EQ(LobbyGetUserPrefs()->mDirectConnections, kept);
+    EXPECT_TRUE(LobbyGetUserPrefs()->mChanged);
+    LobbySaveUserPrefs(false);
+    LobbyGetUserPrefs()->mDirectConnections.clear();
+    LobbyLoadUserPrefs(L"tester");
+    EXPECT_EQ(LobbyGetUserPrefs()->mDirectConnections, kept);
     const auto direct = [&]() -> LobbyGame* {
         for (const SmartPtr<LobbyGame>& g : logic->GetDiscovery()->GetGames())
             if (g->mGameType == LobbyGameType_Direct)
@@ -251,6 +447,7 @@ TEST_F(LobbyLanLogicTest, DirectConnectionsAreAddedRememberedAndRemoved)
     logic->ChangeDirectConnect(1, direct());
     EXPECT_EQ(direct(), nullptr);
     EXPECT_TRUE(logic->GetDirectAddresses().empty());
+    EXPECT_TRUE(LobbyGetUserPrefs()->mDirectConnections.empty());
 }
 
 } // namespace

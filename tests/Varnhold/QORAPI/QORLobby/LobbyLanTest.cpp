@@ -1,6 +1,7 @@
 // Two lobbies' sockets in one process on loopback, on ports the test picks: discovery lists the
 // other's game with its summary, details and pings (driven by the test's clock), a vanished host
-// ends as failed, and a member joins, chats, readies and starts over real TCP.
+// ends as failed, the list events carry the games found, a join that is not answered ends on the
+// clock, and a member joins, chats, readies and starts over real TCP.
 #include "LobbyEvents.h"
 #include "LobbyHarness.h"
 #include "LobbyLan.h"
@@ -54,15 +55,24 @@ struct Lobby
     SmartPtr<LanTcpCarrier> mCarrier{new LanTcpCarrier()};
     SmartPtr<StagingSession> mSession{new StagingSession(mCarrier.get())};
     std::vector<int> mEvents;
+    std::vector<SmartPtr<ComponentEvent>> mListEvents;
     std::vector<int> mExits;
+    std::vector<std::pair<uint16_t, std::wstring>> mChat;
     Lobby()
     {
         mLan->mClock = [] { return gMs; };
-        mLan->mBroadcast = [this](int e) { mEvents.push_back(e); };
+        mLan->mBroadcast = [this](ComponentEvent* e) {
+            mEvents.push_back(e->mEventType);
+            mListEvents.emplace_back(e);
+        };
+        mCarrier->mClock = [] { return gMs; };
         mCarrier->SetSession(mSession.get());
         mSession->mBroadcast = [this](int e) { mEvents.push_back(e); };
         mSession->mExit = [this](int code) { mExits.push_back(code); };
         mSession->mLog = [](const std::string&) {};
+        mSession->mChat = [this](LobbyClient* sender, int, const GUIString& text) {
+            mChat.emplace_back(sender->mClientId, text.GetWString());
+        };
     }
     void Poll()
     {
@@ -208,6 +218,12 @@ TEST_F(LobbyLanTest, JoinChatReadyAndStartOverTcp)
     ASSERT_TRUE(Until(mHost, mGuest, [&] { return joined->mChat.size() == 1; }));
     EXPECT_EQ(mHostGame->mChat.at(0).first, me);
     EXPECT_EQ(joined->mChat.at(0).first, me);
+    // The room's chat: the captain hears the member's line, the member its own back.
+    ASSERT_TRUE(mGuest.mSession->SendChat(GUIString("good luck")));
+    ASSERT_TRUE(Until(mHost, mGuest, [&] { return mGuest.mChat.size() == 1; }));
+    const std::pair<uint16_t, std::wstring> line{me, L"good luck"};
+    EXPECT_EQ(mHost.mChat, (std::vector<std::pair<uint16_t, std::wstring>>{line}));
+    EXPECT_EQ(mGuest.mChat.at(0), line);
 
     ASSERT_TRUE(mGuest.mSession->SetReady(true));
     ASSERT_TRUE(Until(mHost, mGuest, [&] { return mHostGame->CanStartGame(); }));
@@ -216,6 +232,136 @@ TEST_F(LobbyLanTest, JoinChatReadyAndStartOverTcp)
     ASSERT_TRUE(Until(mHost, mGuest, [&] { return !mGuest.mExits.empty(); }));
     EXPECT_EQ(mHost.mExits, std::vector<int>{LobbyExit_HostGame});
     EXPECT_EQ(mGuest.mExits, std::vector<int>{LobbyExit_JoinGame});
+}
+
+// The newest list of that type the discovery broadcast, or null.
+LobbyGameList* LastList(const Lobby& lobby, LobbyGameType type)
+{
+    LobbyGameList* found = nullptr;
+    for (const SmartPtr<ComponentEvent>& e : lobby.mListEvents)
+        if (auto* const sync = dynamic_cast<SyncGameListEvent*>(e.get()))
+            if (sync->mList->GetGameType() == type)
+                found = sync->mList.get();
+    return found;
+}
+
+int CountChanges(const Lobby& lobby, const LobbyGame* game, int change)
+{
+    int n = 0;
+    for (const SmartPtr<ComponentEvent>& e : lobby.mListEvents)
+        if (auto* const changed = dynamic_cast<GameChangedEvent*>(e.get()))
+            n += changed->mGame.get() == game && changed->mChange == change ? 1 : 0;
+    return n;
+}
+
+TEST_F(LobbyLanTest, ListEventsCarryTheGamesFound)
+{
+    PlatSockAddrIn nowhere{};
+    nowhere.mFamily = kPlatAddressFamilyIPv4;
+    nowhere.mAddress = kLoopback;
+    nowhere.mPort = htons(LobbyTest::FreeLoopbackPort(kPlatSocketStream));
+    LobbyGame* const direct = mGuest.mLan->AddDirect(IPAddr(nowhere), GUIString("Attic"));
+    ASSERT_NE(direct, nullptr);
+    EXPECT_EQ(CountChanges(mGuest, direct, LobbyChange_Add), 1);
+
+    // A refresh empties the LAN list at once and restarts the pings.
+    mGuest.mLan->Refresh();
+    ASSERT_NE(LastList(mGuest, LobbyGameType_Lan), nullptr);
+    EXPECT_EQ(LastList(mGuest, LobbyGameType_Lan)->GetCount(), 0u);
+    ASSERT_NE(LastList(mGuest, LobbyGameType_Direct), nullptr);
+    EXPECT_EQ(LastList(mGuest, LobbyGameType_Direct)->Next(), direct);
+    EXPECT_EQ(mGuest.mEvents.back(), LobbyEvent_GameListRefreshed);
+
+    // Each game found is added as it answers; when the refresh's time is up the whole list
+    // follows, the direct game's failed ping with it.
+    ASSERT_TRUE(Until(mHost, mGuest, [&] { return Found() != nullptr; }));
+    EXPECT_EQ(CountChanges(mGuest, Found(), LobbyChange_Add), 1);
+    const size_t before = mGuest.mListEvents.size();
+    for (int i = 0; i < 50; ++i)
+        mGuest.Poll();
+    EXPECT_EQ(LastList(mGuest, LobbyGameType_Lan)->GetCount(), 0u);
+    gMs += mGuest.mLan->mPingTimeoutMs;
+    mGuest.Poll();
+    ASSERT_GT(mGuest.mListEvents.size(), before);
+    LobbyGameList* const lan = LastList(mGuest, LobbyGameType_Lan);
+    ASSERT_EQ(lan->GetCount(), 1u);
+    EXPECT_EQ(lan->Next(), Found());
+    EXPECT_EQ(direct->mPing, LobbyPing_Failed);
+    EXPECT_EQ(CountChanges(mGuest, direct, LobbyChange_Modify), 1);
+
+    const SmartPtr<LobbyGame> gone(direct);
+    ASSERT_TRUE(mGuest.mLan->RemoveDirect(direct));
+    EXPECT_EQ(CountChanges(mGuest, gone.get(), LobbyChange_Delete), 1);
+}
+
+// A member's connect never waits: a host that takes the connection and never answers, or whose
+// queue is full so that the connect itself hangs, ends the join as not answered once the time-out
+// passes on the test's clock; a port where nothing listens ends it as unreachable.
+TEST_F(LobbyLanTest, AJoinThatIsNotAnsweredEndsOnTheClock)
+{
+    enum Host
+    {
+        Silent,
+        Full,
+        Absent,
+    };
+    const struct
+    {
+        const char* mWhat;
+        Host mHost;
+        int mStatus;
+        const char* mText;
+    } cases[] = {
+        {"a host that never answers", Silent, StagingJoin_NoReply, "The host did not answer."},
+        {"a host whose queue is full", Full, StagingJoin_NoReply, "The host did not answer."},
+        {"no host", Absent, StagingJoin_Unreachable, "The host cannot be reached."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mWhat);
+        std::vector<PlatSocket> sockets;
+        PlatSockAddrIn at{};
+        at.mFamily = kPlatAddressFamilyIPv4;
+        at.mAddress = kLoopback;
+        if (c.mHost == Absent) {
+            at.mPort = htons(LobbyTest::FreeLoopbackPort(kPlatSocketStream));
+        } else {
+            const PlatSocket host = PlatSocketOpen(kPlatSocketStream);
+            sockets.push_back(host);
+            ASSERT_EQ(PlatSocketBind(host, &at), 1);
+            ASSERT_EQ(PlatSocketListen(host, c.mHost == Full ? 0 : 8), 1);
+            ASSERT_EQ(PlatSocketGetName(host, &at), 1);
+            for (int i = 0; c.mHost == Full && i < 4; ++i) {
+                const PlatSocket filler = PlatSocketOpen(kPlatSocketStream);
+                sockets.push_back(filler);
+                PlatSocketSetNonBlocking(filler, 1);
+                PlatSocketConnect(filler, &at);
+            }
+        }
+        Lobby joiner;
+        SmartPtr<SummaryGame> game(new SummaryGame());
+        const bool started = joiner.mCarrier->Connect(kLoopback, ntohs(at.mPort));
+        if (started) {
+            joiner.mSession->Join(game.get(), GUIString("Joiner"), GUIString());
+            for (int i = 0; i < 200 && joiner.mSession->GetRole() != StagingSession::Role::None;
+                 ++i)
+                joiner.Poll();
+            if (c.mHost != Absent) {
+                EXPECT_EQ(joiner.mSession->GetRole(), StagingSession::Role::Joining);
+                gMs += joiner.mCarrier->mJoinTimeoutMs;
+                joiner.Poll();
+            }
+            EXPECT_EQ(joiner.mSession->GetRole(), StagingSession::Role::None);
+            EXPECT_EQ(joiner.mSession->GetJoinStatus(), c.mStatus);
+            EXPECT_EQ(joiner.mSession->GetJoinStatusText(), GUIString(c.mText));
+            EXPECT_NE(std::find(joiner.mEvents.begin(), joiner.mEvents.end(), LobbyEvent_LeftGame),
+                      joiner.mEvents.end());
+            EXPECT_EQ(joiner.mCarrier->GetNumConnections(), 0u);
+        } else {
+            EXPECT_EQ(c.mHost, Absent) << "only a refused connect may fail at once";
+        }
+        for (const PlatSocket s : sockets)
+            PlatSocketClose(s);
+    }
 }
 
 TEST_F(LobbyLanTest, TakenLobbyPortMovesOn)

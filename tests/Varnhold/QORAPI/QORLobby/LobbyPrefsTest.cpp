@@ -77,6 +77,91 @@ TEST(LobbyPrefsTest, UserPrefsRoundTrip)
     EXPECT_EQ(read.mFriends.at(0x1122334455667788ull)->mName.GetWString(), L"pal");
 }
 
+// A user file with the given direct-connection list in place of the written one (the list is
+// the file's last field): u16 count, then address and name texts.
+std::vector<uint8_t> WithDirectList(uint16_t count, const std::wstring& address)
+{
+    LobbyUserPrefs prefs;
+    prefs.RestoreDefaults();
+    std::vector<uint8_t> bytes = prefs.Write();
+    bytes.resize(bytes.size() - 2);
+    const auto u16 = [&bytes](size_t v) {
+        bytes.push_back(static_cast<uint8_t>(v));
+        bytes.push_back(static_cast<uint8_t>(v >> 8));
+    };
+    u16(count);
+    for (uint16_t i = 0; i < count; ++i) {
+        u16(address.size());
+        for (const wchar_t c : address)
+            u16(static_cast<size_t>(c));
+        u16(0);
+    }
+    return bytes;
+}
+
+TEST(LobbyPrefsTest, DirectConnectionsRoundTripAndOlderFilesStillRead)
+{
+    LobbyUserPrefs prefs;
+    prefs.RestoreDefaults();
+    prefs.mTabSelect = L"Lan";
+    prefs.mDirectConnections = {{L"10.1.2.3:2300", L"Basement"}, {L"host.lan:2301", L""}};
+    const std::vector<uint8_t> bytes = prefs.Write();
+    LobbyUserPrefs read;
+    ASSERT_TRUE(read.Read(bytes.data(), bytes.size()));
+    EXPECT_EQ(read.Write(), bytes);
+    EXPECT_EQ(read.mDirectConnections, prefs.mDirectConnections);
+
+    // The version 1 file: the same fields without the list after the friends.
+    std::vector<uint8_t> older = WithDirectList(0, L"");
+    older.resize(older.size() - 2);
+    older[4] = 1;
+    older[5] = 0;
+    LobbyUserPrefs fromOlder;
+    fromOlder.mDirectConnections = {{L"stale:1", L""}};
+    ASSERT_TRUE(fromOlder.Read(older.data(), older.size()));
+    EXPECT_TRUE(fromOlder.mDirectConnections.empty());
+    EXPECT_EQ(fromOlder.mBits, prefs.mBits);
+    // Written again it is a file of the newest version that reads back the same.
+    const std::vector<uint8_t> rewritten = fromOlder.Write();
+    EXPECT_EQ(rewritten[4], 2);
+    LobbyUserPrefs again;
+    ASSERT_TRUE(again.Read(rewritten.data(), rewritten.size()));
+
+    // A newer version than this lobby knows is not guessed at.
+    std::vector<uint8_t> newer = bytes;
+    newer[4] = 3;
+    EXPECT_FALSE(LobbyUserPrefs().Read(newer.data(), newer.size()));
+}
+
+TEST(LobbyPrefsTest, DirectConnectionListsOutOfBoundsDoNotRead)
+{
+    struct Case
+    {
+        const char* mWhat;
+        uint16_t mCount;
+        std::wstring mAddress;
+        bool mReads;
+    };
+    const Case cases[] = {
+        {"the most entries", static_cast<uint16_t>(kLobbyMaxDirectConnections), L"a:1", true},
+        {"one entry too many", static_cast<uint16_t>(kLobbyMaxDirectConnections + 1), L"a:1",
+         false},
+        {"an empty address", 1, L"", false},
+        {"the longest address", 1, std::wstring(kLobbyMaxDirectAddress, L'h'), true},
+        {"an address too long", 1, std::wstring(kLobbyMaxDirectAddress + 1, L'h'), false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> bytes = WithDirectList(c.mCount, c.mAddress);
+        LobbyUserPrefs prefs;
+        prefs.mTabSelect = L"kept";
+        EXPECT_EQ(prefs.Read(bytes.data(), bytes.size()), c.mReads) << c.mWhat;
+        if (c.mReads)
+            EXPECT_EQ(prefs.mDirectConnections.size(), c.mCount) << c.mWhat;
+        else
+            EXPECT_EQ(prefs.mTabSelect, L"kept") << c.mWhat;
+    }
+}
+
 // Every cut of a good file and every count raised past the bytes fails to read and leaves the
 // data as it was; the lobby then sets the file aside and starts from the defaults.
 TEST(LobbyPrefsTest, DamagedCopiesNeverRead)

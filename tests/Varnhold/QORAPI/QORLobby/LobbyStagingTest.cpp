@@ -1,6 +1,6 @@
 // The staging channel between a captain and its members over an in-memory carrier that keeps
 // each connection's order: admission, the relayed and stamped messages, readiness, kicks and
-// bans, leaving, dissolving and the start.
+// bans, leaving, dissolving, the start and the room's chat.
 #include "LobbyEvents.h"
 #include "LobbyHarness.h"
 #include "LobbyStaging.h"
@@ -97,6 +97,8 @@ public:
     // The network between the captain and member i fails: both sides see the close.
     void Cut(int i) { mNet.Cut(i); }
     void Pump() { mNet.Pump(); }
+    // The chat lines peer i got.
+    std::vector<LobbyTest::StagingNet::Peer::Chat>& Chat(int i) { return mNet[i].mChat; }
 
 private:
     Peer View(int i)
@@ -249,12 +251,16 @@ TEST(LobbyStagingTest, ForgedSendersAndLobbyMessagesFromMembersAreDropped)
         {"the captain", Frame(StagingRoute_Game, 0, kStagingCaptainId, {100, 9})},
         {"a start", Frame(StagingRoute_Game, 0, one, {StagingMsg_Start})},
         {"a kick of another", Frame(StagingRoute_Game, 0, one, {StagingMsg_PlayerLeft, 2, 0, 1})},
+        {"a chat line as another member",
+         Frame(StagingRoute_Game, 0, two, {StagingMsg_Chat, 0, 2, 0, 'h', 'i'})},
     };
     for (const auto& f : forged) {
         SCOPED_TRACE(f.mName);
         room.Raw(1, f.mFrame);
-        for (int i = 0; i <= 2; ++i)
+        for (int i = 0; i <= 2; ++i) {
             EXPECT_TRUE(room.Member(i).mGame->mMessages.empty());
+            EXPECT_TRUE(room.Chat(i).empty());
+        }
         EXPECT_TRUE(room.Member(2).mExits.empty());
         EXPECT_TRUE(room.S(2).InGame());
     }
@@ -274,6 +280,17 @@ TEST(LobbyStagingTest, BadFramesCloseOnlyThatMember)
         {"empty body", {0, 0, 0, 1, 0, 0, 0}},
         {"over-long body", {0, 0, 0, 1, 0, 0xFF, 0xFF}},
         {"bad ready", Frame(StagingRoute_Game, 0, 1, {StagingMsg_Ready, 7})},
+        {"chat of an unknown kind",
+         Frame(StagingRoute_Game, 0, 1, {StagingMsg_Chat, 4, 1, 0, 'x'})},
+        {"chat with a control character",
+         Frame(StagingRoute_Game, 0, 1, {StagingMsg_Chat, 0, 2, 0, 'x', 7})},
+        {"chat with no text", Frame(StagingRoute_Game, 0, 1, {StagingMsg_Chat, 0, 0, 0})},
+        {"chat longer than its length",
+         Frame(StagingRoute_Game, 0, 1, {StagingMsg_Chat, 0, 9, 0, 'x'})},
+        {"chat with bytes after the line",
+         Frame(StagingRoute_Game, 0, 1, {StagingMsg_Chat, 0, 1, 0, 'x', 'y'})},
+        {"chat that is not UTF-8",
+         Frame(StagingRoute_Game, 0, 1, {StagingMsg_Chat, 0, 1, 0, 0xC3})},
     };
     for (const auto& b : bad) {
         SCOPED_TRACE(b.mName);
@@ -287,7 +304,49 @@ TEST(LobbyStagingTest, BadFramesCloseOnlyThatMember)
         EXPECT_TRUE(room.S(2).InGame());
         EXPECT_EQ(room.Member(2).mGame->mClientList->GetNumClients(), 2);
         EXPECT_EQ(room.S(0).GetNumMembers(), 1);
+        for (int i = 0; i <= 2; ++i)
+            EXPECT_TRUE(room.Chat(i).empty());
     }
+}
+
+TEST(LobbyStagingTest, ChatReachesTheWholeRoomInOneOrderWithStampedSenders)
+{
+    using Line = LobbyTest::StagingNet::Peer::Chat;
+    Room room(2);
+    ASSERT_EQ(room.Join(1, "one"), StagingJoin_Ok);
+    ASSERT_EQ(room.Join(2, "two"), StagingJoin_Ok);
+    const uint16_t one = room.S(1).GetMe()->mClientId;
+    const uint16_t two = room.S(2).GetMe()->mClientId;
+
+    ASSERT_TRUE(room.S(1).SendChat(GUIString(L"hello all")));
+    ASSERT_TRUE(room.S(0).SendChat(GUIString(L"welcome")));
+    ASSERT_TRUE(room.S(2).SendChat(GUIString(L"waves"), StagingChat_Emote));
+    // Control characters go; a line too long is cut on a character boundary.
+    ASSERT_TRUE(room.S(1).SendChat(GUIString(L"a\tb\u00e9")));
+    ASSERT_TRUE(room.S(2).SendChat(GUIString(std::wstring(kStagingMaxChat, L'\u00e9'))));
+    room.Pump();
+    const std::vector<Line> all = {
+        {kStagingCaptainId, StagingChat_Plain, L"welcome"},
+        {one, StagingChat_Plain, L"hello all"},
+        {two, StagingChat_Emote, L"waves"},
+        {one, StagingChat_Plain, L"ab\u00e9"},
+        {two, StagingChat_Plain, std::wstring(kStagingMaxChat / 2, L'\u00e9')}};
+    for (int i = 0; i <= 2; ++i)
+        EXPECT_EQ(room.Chat(i), all) << "peer " << i;
+
+    // Nothing to send: empty, blank or only control characters; an unknown kind; outside a room.
+    for (const wchar_t* const empty : {L"", L"   ", L"\r\n"})
+        EXPECT_FALSE(room.S(1).SendChat(GUIString(empty)));
+    EXPECT_FALSE(room.S(1).SendChat(GUIString(L"x"), 4));
+    // The game's own calls cannot carry a chat line.
+    EXPECT_FALSE(room.S(1).BroadcastToGame({StagingMsg_Chat, 0, 1, 0, 'x'}));
+    room.S(2).Leave();
+    room.Pump();
+    EXPECT_FALSE(room.S(2).SendChat(GUIString(L"gone")));
+    ASSERT_TRUE(room.S(1).SendChat(GUIString(L"still here")));
+    room.Pump();
+    EXPECT_EQ(room.Chat(0).back(), (Line{one, StagingChat_Plain, L"still here"}));
+    EXPECT_EQ(room.Chat(2).size(), all.size());
 }
 
 TEST(LobbyStagingTest, DroppedConnectionShowsAsLeft)
