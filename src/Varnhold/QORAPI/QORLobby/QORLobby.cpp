@@ -7,6 +7,7 @@
 #include "LobbyDialogs.h"
 #include "LobbyEvents.h"
 #include "LobbyLanLogic.h"
+#include "RoutingLogic.h"
 #include "LobbyLogic.h"
 #include "NEHolePunchSettings.h"
 #include "PlatPath.h"
@@ -238,6 +239,7 @@ bool QORLobbyPrv::Init(ResourceConfigTable* const table, const LobbyComponentLoa
     mLogic->AddLogic(mDialogLogic.get());
     mLogic->AddLogic(mInitLogic.get());
     mLogic->AddLogic(new LanLogic());
+    mLogic->AddLogic(new RoutingLogic());
 
     mContainer = gContainerFactory != nullptr ? gContainerFactory() : new LobbyContainer();
     mTop = new ContainerConfig();
@@ -751,6 +753,14 @@ LobbyServerList* LobbyGetServerList()
 LobbyGroup* LobbyGetChatGroup()
 {
     return gPrv ? gPrv->mChatGroup.get() : nullptr;
+}
+
+void LobbySetCurrentServer(LobbyServer* const server, LobbyGroup* const chatGroup)
+{
+    if (!gPrv)
+        return;
+    gPrv->mCurrentServer = server;
+    gPrv->mChatGroup = chatGroup;
 }
 
 bool LobbyIsFirewallTestDone()

@@ -378,7 +378,8 @@ bool ChatCommandParser::HandleCommand(const std::wstring& text)
     case ChatCommand_Mute:
     case ChatCommand_Ban:
     case ChatCommand_Shutdown: {
-        const bool infinite = mCommand == ChatCommand_ServerMute || mCommand == ChatCommand_ServerBan;
+        const bool infinite =
+            mCommand == ChatCommand_ServerMute || mCommand == ChatCommand_ServerBan;
         if (!ReadSeconds(text, position, infinite))
             return false;
         // The reason (or the shut-down's text) is the rest of the line.

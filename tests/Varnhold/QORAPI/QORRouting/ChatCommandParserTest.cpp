@@ -10,7 +10,7 @@ using namespace QORAPI;
 namespace {
 
 const std::vector<ChatParserClient> kRoom = {
-    {L"bob", 1, false},    {L"bonnie", 2, false}, {L"Carl", 3, true},
+    {L"bob", 1, false},       {L"bonnie", 2, false}, {L"Carl", 3, true},
     {L"bob smith", 4, false}, {L"dave", 5, false},
 };
 
@@ -79,12 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{L"/mute bob 10", false, ChatCommand_Mute, ChatParse_BadTime, kNone, L"", 0},
         Case{L"/mute bob 0m", false, ChatCommand_Mute, ChatParse_BadTime, kNone, L"", 0},
         Case{L"/mute bob -5m", false, ChatCommand_Mute, ChatParse_BadTime, kNone, L"", 0},
-        Case{L"/mute bob 99999999999d", false, ChatCommand_Mute, ChatParse_BadTime, kNone, L"",
-             0},
+        Case{L"/mute bob 99999999999d", false, ChatCommand_Mute, ChatParse_BadTime, kNone, L"", 0},
         Case{L"/mute bob infinite", false, ChatCommand_Mute, ChatParse_BadTime, kNone, L"", 0},
         Case{L"/smute bob infinite", true, ChatCommand_ServerMute, 0, 1, L"", 0},
-        Case{L"/sban dave 1h cheating again", true, ChatCommand_ServerBan, 0, 5,
-             L"cheating again", 3600},
+        Case{L"/sban dave 1h cheating again", true, ChatCommand_ServerBan, 0, 5, L"cheating again",
+             3600},
         Case{L"/ban carl 30s", true, ChatCommand_Ban, 0, 3, L"", 30},
         Case{L"/unmute bob", true, ChatCommand_Unmute, 0, 1, L"", 0},
         Case{L"/sunban dave", true, ChatCommand_ServerUnban, 0, 5, L"", 0},
@@ -99,8 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{L"/alert the server restarts", true, ChatCommand_Alert, 0, kNone,
              L"the server restarts", 0},
         Case{L"/alert", false, ChatCommand_Alert, ChatParse_EmptyInput, kNone, L"", 0},
-        Case{L"/shutdown 5m going down", true, ChatCommand_Shutdown, 0, kNone, L"going down",
-             300},
+        Case{L"/shutdown 5m going down", true, ChatCommand_Shutdown, 0, kNone, L"going down", 300},
         Case{L"/abortshutdown", true, ChatCommand_AbortShutdown, 0, kNone, L"", 0},
         Case{L"/r", false, ChatCommand_Reply, ChatParse_NameRequired, kNone, L"", 0},
         Case{L"/xyz", false, ChatCommand_None, ChatParse_InvalidCommand, kNone, L"", 0},
