@@ -1,5 +1,6 @@
 #include "RoutingLogic.h"
 
+#include "AuthContext.h"
 #include "GetDirOp.h"
 #include "LobbyCompletion.h"
 #include "LobbyConfig.h"
@@ -284,6 +285,8 @@ void RoutingLogic::Connect(LobbyServer* const server)
     mConnection->SetProductName(std::string());
     mConnection->SetDefaultCompletion(Completion(this, &RoutingLogic::OnNotice));
     mConnection->SetConnectCompletion(Completion(this, &RoutingLogic::OnConnected));
+    if (mAuth)
+        mConnection->SetAuth(mAuth.get(), AuthType_Encrypt);
     mConnectPending = true;
     mRegistered = false;
     mConnection->ConnectAsync(server->mAddress, kConnectTimeoutMs);
@@ -343,16 +346,50 @@ void RoutingLogic::OnRegistered(AsyncOp* const op)
     mMyClientId = reg->mClientId;
     mServer->mConnected = true;
     mServer->mClients = new LobbyClientList();
-    for (const auto& [id, info] : reg->mClients) {
-        SmartPtr<LobbyClient> client(new LobbyClient());
-        client->mName = GUIString(info->mName);
-        client->mClientId = id;
-        client->mAccountId = static_cast<unsigned long>(info->mUserId);
-        client->mFlags = LobbyClientFlagsOf(info->mFlags);
-        mServer->mClients->Add(client.get());
-    }
+    FillServerClients(reg->mClients);
     LobbySetCurrentServer(mServer.get(), nullptr);
     LobbyBroadcastLobbyEvent(LobbyEvent_ServerConnected);
+    // The users with their ids (friends are kept by them), then the rooms, which the room
+    // chooser shows and the join names its room from.
+    mConnection->GetClientListEx(Completion(this, &RoutingLogic::OnServerClients));
+}
+
+void RoutingLogic::FillServerClients(const RoutingClientMap& clients)
+{
+    for (const auto& [id, info] : clients) {
+        LobbyClient* client = mServer->mClients->FindById(id);
+        if (client == nullptr) {
+            SmartPtr<LobbyClient> made(new LobbyClient());
+            mServer->mClients->Add(made.get());
+            client = made.get();
+        }
+        client->mName = GUIString(info->mName);
+        client->mClientId = id;
+        if (info->mUserId != 0)
+            client->mAccountId = static_cast<unsigned long>(info->mUserId);
+        client->mFlags = (client->mFlags & LobbyClient_Friend) | LobbyClientFlagsOf(info->mFlags);
+    }
+}
+
+void RoutingLogic::OnServerClients(AsyncOp* const op)
+{
+    auto* const list = dynamic_cast<RoutingGetClientListOp*>(op);
+    if (!mConnection || list == nullptr || list->GetConnection() != mConnection.get() || !mServer)
+        return;
+    if (op->GetStatus() == QS_Success && mServer->mClients)
+        FillServerClients(list->mClients);
+    mConnection->GetGroupList(kGroupListFields, Completion(this, &RoutingLogic::OnServerGroups));
+}
+
+void RoutingLogic::OnServerGroups(AsyncOp* const op)
+{
+    auto* const list = dynamic_cast<RoutingGetGroupListOp*>(op);
+    if (!mConnection || list == nullptr || list->GetConnection() != mConnection.get())
+        return;
+    if (op->GetStatus() == QS_Success && mServer) {
+        UpdateGroups(mServer.get(), list->mGroups);
+        Broadcast(new ServerChangedEvent(mServer.get(), LobbyChange_Modify));
+    }
     StartJoin();
 }
 
@@ -432,7 +469,17 @@ void RoutingLogic::OnJoined(AsyncOp* const op)
         ShowError(GUIString("Join room"), GUIString("The room cannot be joined."));
         return;
     }
-    EnterRoom(join->mGroupId, join->mMembers);
+    // The model has the members with their client records by now.
+    RoutingMemberMap members;
+    {
+        AutoCrit lock(mConnection->GetModelLock());
+        const SmartPtr<RoutingGroupInfo> group = mConnection->GetGroup(join->mGroupId);
+        if (group)
+            members = group->mMembers;
+    }
+    if (members.empty())
+        members = join->mMembers;
+    EnterRoom(join->mGroupId, members);
 }
 
 void RoutingLogic::OnCreated(AsyncOp* const op)
@@ -458,9 +505,14 @@ void RoutingLogic::EnterRoom(const uint16_t groupId, const RoutingMemberMap& mem
     mRoomClients = new LobbyClientList();
     bool haveMe = false;
     for (const auto& [id, member] : members) {
-        if (!member->mClient)
+        SmartPtr<RoutingClientInfo> client = member->mClient;
+        if (!client)
+            client = mConnection->GetClient(id);
+        if (!client)
             continue;
-        AddRoomClient(*member->mClient);
+        RoutingClientInfo info = *client;
+        info.mClientId = id;
+        AddRoomClient(info);
         haveMe = haveMe || id == mMyClientId;
     }
     if (!haveMe) {
@@ -699,6 +751,24 @@ void RoutingLogic::OnNotice(AsyncOp* const op)
     }
 }
 
+void RoutingLogic::OnModeratorDone(AsyncOp* const op)
+{
+    if (op->GetStatus() != QS_Success) {
+        OnRequestDone(op);
+        return;
+    }
+    // The server tells the others of the new flag, not the user himself.
+    LobbyClient* const me = FindRoomClient(mMyClientId);
+    if (me == nullptr)
+        return;
+    if (mWantModerator)
+        me->mFlags |= LobbyClient_Moderator;
+    else
+        me->mFlags &= ~static_cast<uint32_t>(LobbyClient_Moderator);
+    SyncParserClients();
+    Broadcast(new ClientChangedEvent(me, kInternetChatFlags, LobbyChange_Modify));
+}
+
 void RoutingLogic::OnRequestDone(AsyncOp* const op)
 {
     if (op->GetStatus() != QS_Success)
@@ -767,8 +837,9 @@ void RoutingLogic::ChatInput(const int flags)
         ClientAction(me->IsAway() ? ClientAction_ClearAway : ClientAction_SetAway, flags, me.get());
         break;
     case ChatCommand_Moderator:
-        mConnection->BecomeModerator(!me->IsModerator(),
-                                     Completion(this, &RoutingLogic::OnRequestDone));
+        mWantModerator = !me->IsModerator();
+        mConnection->BecomeModerator(mWantModerator,
+                                     Completion(this, &RoutingLogic::OnModeratorDone));
         break;
     case ChatCommand_ServerMute:
     case ChatCommand_Mute:
@@ -1093,6 +1164,12 @@ void RoutingLogic::QuickPlay(const int skill)
 void RoutingLogic::Logout()
 {
     Disconnect(false);
+    mAuth = nullptr;
+}
+
+void RoutingLogic::SetAuthContext(AuthContext* const context)
+{
+    mAuth = context;
 }
 
 void RoutingLogic::ShowInternetScreen()

@@ -21,6 +21,7 @@
 namespace QORAPI {
 
 class AddFriendDialog;
+class AuthContext;
 class AdminActionDialog;
 class AsyncOp;
 class CreateRoomDialog;
@@ -78,6 +79,9 @@ public:
     void SendClientFlags();
     void Logout();
     void ShowInternetScreen();
+    // The logged-in user's context: connections to routing servers authenticate with it (the
+    // server then knows the user's id, which friends are kept by). Null: plain connections.
+    void SetAuthContext(AuthContext* context);
 
     // The room's parser by room-spec flags (1 chat room, 2 game room), null without a room.
     ChatCommandParser* GetRoomParser(int flags);
@@ -111,11 +115,15 @@ private:
     void OnDirectory(AsyncOp* op);
     void OnConnected(AsyncOp* op);
     void OnRegistered(AsyncOp* op);
+    void OnServerClients(AsyncOp* op);
+    void OnServerGroups(AsyncOp* op);
+    void FillServerClients(const RoutingClientMap& clients);
     void OnJoined(AsyncOp* op);
     void OnCreated(AsyncOp* op);
     void OnGroupQueryConnected(AsyncOp* op);
     void OnGroupList(AsyncOp* op);
     void OnRequestDone(AsyncOp* op);
+    void OnModeratorDone(AsyncOp* op);
 
     void Connect(LobbyServer* server);
     void Disconnect(bool lost);
@@ -137,6 +145,7 @@ private:
     void Broadcast(ComponentEvent* event);
 
     SmartPtr<SmartRoutingConnection> mConnection;
+    SmartPtr<AuthContext> mAuth;
     SmartPtr<LobbyServer> mServer;
     SmartPtr<ChatCommandParser> mChatParser;
     SmartPtr<LobbyClientList> mRoomClients;
@@ -158,6 +167,7 @@ private:
     bool mCreatePending = false;
     GUIString mLastError;
     uint64_t mFlagsSent = 0;
+    bool mWantModerator = false;
     SmartPtr<RoomDialog> mRoomDialog;
     SmartPtr<CreateRoomDialog> mCreateRoom;
     SmartPtr<AddFriendDialog> mAddFriend;

@@ -63,6 +63,8 @@ public:
             arguments.insert(arguments.end(), {"--dbproxy", "0"});
         if (config.find("\nrouting ") != std::string::npos)
             arguments.insert(arguments.end(), {"--routing", "0"});
+        if (config.find("\nrouting2 ") != std::string::npos)
+            arguments.insert(arguments.end(), {"--routing2", "0"});
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         mProcess = std::make_unique<VHLobbyTest::LobbyServerProcess>(arguments);
         mReady = mProcess->WaitReady();
@@ -123,7 +125,8 @@ inline std::string CommittedConfig()
     const size_t documents = config.find("\ndocuments documents");
     if (documents != std::string::npos)
         config.replace(documents + 1, 19,
-                       "documents " + std::string(VH_SOURCE_DIR) + "/tools/vhlobbyserver/documents");
+                       "documents " + std::string(VH_SOURCE_DIR) +
+                           "/tools/vhlobbyserver/documents");
     return config;
 }
 

@@ -1,0 +1,551 @@
+// The routing logic in a running lobby on the headless harness, against the built lobby server
+// with its committed configuration (every service at a port of the system's choice) over
+// loopback: the server list and room queries on the lobby's driven clock, a room shared with a
+// second user (a smart routing connection of the test's, logged in as bob), chat both ways,
+// moderation by that user, the admin dialog before a moderator's actions, and friends.
+#include "AuthContext.h"
+#include "GetCertOp.h"
+#include "LobbyConfig.h"
+#include "LobbyDialogs.h"
+#include "LobbyEvents.h"
+#include "LobbyHarness.h"
+#include "LobbyPrefs.h"
+#include "QORAuth/QORAuthTestSupport.h"
+#include "QORServer/QORServerTestSupport.h"
+#include "RoutingGroupRequests.h"
+#include "RoutingLogic.h"
+#include "RoutingNotifications.h"
+#include "WindowManager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace QORAPI;
+using LobbyTest::BroadcastRecorder;
+using LobbyTest::LobbyHarness;
+
+namespace {
+
+class Keep : public AsyncOpCompletion
+{
+public:
+    void Complete(SmartPtr<AsyncOp> op) override { mOps.push_back(op); }
+    template <class T>
+    T* Find(const std::function<bool(T&)>& check = [](T&) { return true; }) const
+    {
+        for (const SmartPtr<AsyncOp>& op : mOps)
+            if (auto* const typed = dynamic_cast<T*>(op.get()); typed != nullptr && check(*typed))
+                return typed;
+        return nullptr;
+    }
+    std::vector<SmartPtr<AsyncOp>> mOps;
+};
+
+class TickEvent : public WindowEventBase
+{
+public:
+    explicit TickEvent(std::function<void()> step) : mStep(std::move(step)) {}
+    void Deliver() override
+    {
+        if (++mTicks > 20000) {
+            LobbyExit(99);
+            return;
+        }
+        mStep();
+    }
+    std::function<void()> mStep;
+    int mTicks = 0;
+};
+
+template <class T>
+std::vector<T*> Events(const BroadcastRecorder& recorder)
+{
+    std::vector<T*> out;
+    for (const SmartPtr<ComponentEvent>& event : recorder.mEvents)
+        if (auto* const typed = dynamic_cast<T*>(event.get()))
+            out.push_back(typed);
+    return out;
+}
+
+int Count(const BroadcastRecorder& recorder, const int type)
+{
+    int count = 0;
+    for (const int seen : recorder.mTypes)
+        count += seen == type ? 1 : 0;
+    return count;
+}
+
+class RoutingLogicTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mServer.mReady);
+        ASSERT_TRUE(mLobby.Open());
+        mLogic = LobbyGetRoutingLogic();
+        ASSERT_NE(nullptr, mLogic);
+        GetLobbyConfig()->mDirServer = mServer.Address("directory").GetHostAndPortString(false);
+        LobbyHarness::sSeconds = 1000;
+        QORTest::UseVerifierKeySetting(mLobby.mFolder);
+    }
+    void TearDown() override
+    {
+        if (mPeer) {
+            mPeer->Close();
+            mCore.mCore.Pump(0, 0);
+        }
+        mPeerDone->mOps.clear();
+        mPeerNotices->mOps.clear();
+        QORTest::DropVerifierKeySetting();
+    }
+
+    SmartPtr<AuthContext> Login(const std::wstring& name, const std::wstring& password)
+    {
+        SmartPtr<AuthContext> context(new AuthContext(name, L"Varnhold", password));
+        context->SetLoginSecretFile(
+            mLobby.mFolder.Game(std::string(name.begin(), name.end()) + ".ks"));
+        context->SetServerContext(
+            QORTest::OrderedContext({mServer.Address("authentication")}).get());
+        SmartPtr<GetCertOp> login(new GetCertOp(context.get()));
+        EXPECT_EQ(QS_Success, QORTest::RunToEnd(mCore.mCore, *login, RunMode_Blocking));
+        return context;
+    }
+
+    // The lobby user alice, logged in; her chats go through authenticated connections.
+    void LogInAlice()
+    {
+        LobbySetCurrentUser(GUIString("alice"));
+        mLogic->SetAuthContext(Login(L"alice", L"wonderland").get());
+    }
+
+    // The second user, bob, registered on the main routing server; his requests end in
+    // mPeerDone, the server's notices to him in mPeerNotices.
+    void ConnectPeer()
+    {
+        mPeer = new SmartRoutingConnection();
+        mPeer->SetProductName(std::string());
+        mPeer->SetDefaultCompletion(mPeerNotices.get());
+        mPeer->SetAuth(Login(L"bob", L"builder").get(), AuthType_Encrypt);
+        ASSERT_EQ(QS_Success, mPeer->ConnectBlock(mServer.Address("routing"), 5000));
+        mPeer->Register(L"bob", L"", 0, 0, 0x15, 0, mPeerDone.get());
+        ASSERT_TRUE(PeerWait<RoutingRegisterClientOp>());
+        mPeer->GetGroupList(0xFF, mPeerDone.get());
+        ASSERT_TRUE(PeerWait<RoutingGetGroupListOp>());
+        AutoCrit lock(mPeer->GetModelLock());
+        for (const auto& [id, group] : mPeer->GetGroupMap())
+            if (group->mName == L"Lobby")
+                mRoom = id;
+        ASSERT_NE(0, mRoom);
+    }
+    // Waits (pumping the core) for bob's next finished request of that kind.
+    template <class T>
+    T* PeerWait()
+    {
+        const size_t before = mPeerTaken;
+        QORTest::PumpUntil(mCore.mCore, [&] { return mPeerDone->mOps.size() > before; });
+        if (mPeerDone->mOps.size() <= before)
+            return nullptr;
+        mPeerTaken = before + 1;
+        auto* const op = dynamic_cast<T*>(mPeerDone->mOps[before].get());
+        EXPECT_NE(nullptr, op);
+        EXPECT_TRUE(op == nullptr || op->GetStatus() == QS_Success)
+            << (op != nullptr ? static_cast<int>(op->GetStatus()) : 0);
+        return op;
+    }
+    void PeerJoin()
+    {
+        mPeer->JoinGroup(mRoom, L"", L"", 1, 0, mPeerDone.get());
+        ASSERT_NE(nullptr, PeerWait<RoutingJoinGroupOp>());
+    }
+
+    // Runs the lobby's loop, pumping the core at every tick, until the check holds; false when
+    // the loop gave up first.
+    bool RunUntil(const std::function<void()>& first, const std::function<bool()>& done)
+    {
+        bool reached = false;
+        SmartPtr<TickEvent> tick(new TickEvent([&] {
+            mCore.mCore.Pump(1, 0);
+            if (!reached && done()) {
+                reached = true;
+                LobbyExit(0);
+            }
+        }));
+        mLobby.RunWith([&] {
+            GetLobbyWindow()->AddTimerEvent(tick.get());
+            if (first)
+                first();
+        });
+        GetLobbyWindow()->RemoveTimerEvent(tick.get());
+        return reached;
+    }
+
+    // Runs the work inside the lobby's loop (dialogs and message boxes run only there).
+    void InLobby(const std::function<void()>& work)
+    {
+        ASSERT_TRUE(RunUntil(work, [] { return true; }));
+    }
+
+    LobbyServer* ServerNamed(const std::string& name)
+    {
+        for (const SmartPtr<LobbyServer>& server : *LobbyGetServerList())
+            if (server->mName == GUIString(name))
+                return server.get();
+        return nullptr;
+    }
+    // The directory's servers are known, then the user is in the main server's Lobby room.
+    void EnterLobbyRoom(BroadcastRecorder& recorder)
+    {
+        ASSERT_TRUE(RunUntil([&] { mLogic->RefreshServerList(); },
+                             [&] { return ServerNamed("Main") != nullptr; }));
+        const IPAddr main = ServerNamed("Main")->mAddress;
+        ASSERT_TRUE(RunUntil(
+            [&] { LobbyHarness::Inject(LobbyGetContainer(), new JoinRoomEvent(main, mRoom)); },
+            [&] { return !Events<JoinedRoomEvent>(recorder).empty(); }));
+    }
+    // Types the line into the internet chat room's input as the chat control does.
+    void Type(const std::wstring& line)
+    {
+        ChatCommandParser* const parser = LobbyGetRoomChatParser(1 | 4);
+        ASSERT_NE(nullptr, parser);
+        ASSERT_TRUE(parser->HandleInput(line)) << parser->GetError();
+        LobbyHarness::Inject(LobbyGetContainer(), new LobbyEvent(LobbyEvent_ChatInput));
+    }
+
+    QORTest::ThreadlessCore mCore;
+    QORTest::TestLobby mServer{QORTest::CommittedConfig()};
+    LobbyHarness mLobby;
+    RoutingLogic* mLogic = nullptr;
+    SmartPtr<SmartRoutingConnection> mPeer;
+    SmartPtr<Keep> mPeerDone{new Keep};
+    SmartPtr<Keep> mPeerNotices{new Keep};
+    size_t mPeerTaken = 0;
+    uint16_t mRoom = 0;
+};
+
+TEST_F(RoutingLogicTest, TheServerListAsksTheDirectoryOnlyWhenStaleAndRoomQueriesWaitThirtySeconds)
+{
+    const SmartPtr<BroadcastRecorder> recorder(new BroadcastRecorder());
+    ASSERT_TRUE(RunUntil([&] { mLogic->RefreshServerList(); },
+                         [&] { return LobbyGetServerList()->size() == 2; }));
+    EXPECT_EQ(1, mLogic->GetDirectoryRequests());
+    EXPECT_EQ(2, Count(*recorder, LobbyEvent_RoomListSet));
+    ASSERT_NE(nullptr, ServerNamed("Main"));
+    ASSERT_NE(nullptr, ServerNamed("Second"));
+    EXPECT_EQ(mServer.Address("routing"), ServerNamed("Main")->mAddress);
+    EXPECT_EQ(mServer.Address("routing2"), ServerNamed("Second")->mAddress);
+
+    // The directory's answer stays fresh for 299 seconds.
+    LobbyHarness::sSeconds += 299;
+    mLogic->RefreshServerList();
+    EXPECT_EQ(1, mLogic->GetDirectoryRequests());
+    LobbyHarness::sSeconds += 1;
+    ASSERT_TRUE(RunUntil([&] { mLogic->RefreshServerList(); },
+                         [&] { return Count(*recorder, LobbyEvent_RoomListSet) == 5; }));
+    EXPECT_EQ(2, mLogic->GetDirectoryRequests());
+    EXPECT_EQ(2u, LobbyGetServerList()->size());
+
+    // The second server's rooms, asked while the lobby is not connected to it.
+    LobbyServer* const second = ServerNamed("Second");
+    const IPAddr address = second->mAddress;
+    ASSERT_TRUE(RunUntil(
+        [&] { LobbyHarness::Inject(LobbyGetContainer(), new QueryServerGroupsEvent(address)); },
+        [&] { return second->mGroups.size() == 8; }));
+    EXPECT_EQ(1, mLogic->GetGroupQueries());
+    std::vector<GUIString> names;
+    for (const auto& [id, group] : second->mGroups)
+        names.push_back(group->mName);
+    EXPECT_EQ(GUIString("Lobby"), names.front());
+    EXPECT_EQ(GUIString("Quick Play Expert"), names.back());
+
+    // Within 30 seconds nothing is asked and the rooms stay; at 30 they are cleared by the next
+    // refresh, and the next query goes out.
+    LobbyHarness::sSeconds += 29;
+    mLogic->QueryServerGroups(address);
+    mLogic->RefreshServerList();
+    EXPECT_EQ(1, mLogic->GetGroupQueries());
+    EXPECT_EQ(8u, second->mGroups.size());
+    LobbyHarness::sSeconds += 1;
+    mLogic->RefreshServerList();
+    EXPECT_TRUE(second->mGroups.empty());
+    ASSERT_TRUE(RunUntil([&] { mLogic->QueryServerGroups(address); },
+                         [&] { return second->mGroups.size() == 8; }));
+    EXPECT_EQ(2, mLogic->GetGroupQueries());
+}
+
+TEST_F(RoutingLogicTest, AFailedDirectoryRequestIsAskedAgainAtTheNextRefresh)
+{
+    GetLobbyConfig()->mDirServer = QORTest::ClosedPort().GetHostAndPortString(false);
+    mLobby.ScriptDialog<OkCancelDialog>(kLobbyOk);
+    ASSERT_TRUE(RunUntil([&] { mLogic->RefreshServerList(); },
+                         [&] { return !mLogic->GetLastError().empty(); }));
+    EXPECT_EQ(0u, mLogic->GetLastDirectoryRequest());
+    GetLobbyConfig()->mDirServer = mServer.Address("directory").GetHostAndPortString(false);
+    ASSERT_TRUE(RunUntil([&] { mLogic->RefreshServerList(); },
+                         [&] { return LobbyGetServerList()->size() == 2; }));
+    EXPECT_EQ(2, mLogic->GetDirectoryRequests());
+}
+
+TEST_F(RoutingLogicTest, AUserJoinsChatsBothWaysWhispersAndSeesTheOtherLeave)
+{
+    ConnectPeer();
+    PeerJoin();
+    LogInAlice();
+    const SmartPtr<BroadcastRecorder> recorder(new BroadcastRecorder());
+    EnterLobbyRoom(*recorder);
+    const JoinedRoomEvent* const joined = Events<JoinedRoomEvent>(*recorder).front();
+    EXPECT_EQ(GUIString("Lobby"), joined->mRoomName);
+    EXPECT_EQ(GUIString("Main"), joined->mServerName);
+    ASSERT_NE(nullptr, joined->mClients->FindByName(GUIString("bob")));
+    ASSERT_NE(nullptr, joined->mClients->FindByName(GUIString("alice")));
+    EXPECT_EQ(GUIString("Lobby"), LobbyGetChatGroup()->mName);
+    EXPECT_EQ(ServerNamed("Main"), LobbyGetCurrentServer());
+
+    // Joining the room she is in shows the already-joined box and changes nothing.
+    mLobby.ScriptDialog<OkCancelDialog>(kLobbyOk);
+    const IPAddr main = ServerNamed("Main")->mAddress;
+    InLobby([&] { EXPECT_FALSE(mLogic->JoinRoom(main, mRoom, GUIString())); });
+    EXPECT_EQ(0u, mLobby.ScriptsLeft());
+    EXPECT_EQ(GUIString("You are already in this room."), mLogic->GetLastError());
+
+    // bob's room chat reaches the lobby as a chat event with him as the sender.
+    ASSERT_TRUE(RunUntil([&] { mPeer->SendChat(L"hello alice", 0, mRoom, nullptr); },
+                         [&] { return !Events<RecvChatEvent>(*recorder).empty(); }));
+    const RecvChatEvent* const heard = Events<RecvChatEvent>(*recorder).front();
+    EXPECT_EQ(GUIString("hello alice"), heard->mText);
+    EXPECT_EQ(GUIString("bob"), heard->mSender->mName);
+    EXPECT_FALSE(heard->IsWhisper());
+    EXPECT_EQ(nullptr, heard->mRecipient.get());
+
+    // Her lines go to the room, whispers to bob only, emotes with their flag.
+    struct Case
+    {
+        const wchar_t* mLine;
+        const wchar_t* mText;
+        uint16_t mFlags;
+    };
+    for (const Case& c : {Case{L"hi everyone", L"hi everyone", 0},
+                          Case{L"/w bob just you", L"just you", 4}, Case{L":waves", L"waves", 2}}) {
+        SCOPED_TRACE(std::string(c.mLine, c.mLine + std::wcslen(c.mLine)));
+        ASSERT_TRUE(RunUntil([&] { Type(c.mLine); },
+                             [&] {
+                                 return mPeerNotices->Find<RoutingPeerChatOp>(
+                                            [&](RoutingPeerChatOp& chat) {
+                                                return chat.mText == c.mText;
+                                            }) != nullptr;
+                             }));
+        EXPECT_EQ(c.mFlags, mPeerNotices
+                                ->Find<RoutingPeerChatOp>(
+                                    [&](RoutingPeerChatOp& chat) { return chat.mText == c.mText; })
+                                ->mChatFlags);
+    }
+    // Her own lines are shown to her too.
+    EXPECT_EQ(4u, Events<RecvChatEvent>(*recorder).size());
+    EXPECT_TRUE(Events<RecvChatEvent>(*recorder)[2]->IsWhisper());
+
+    // bob's whisper is one; the reply command answers him.
+    ASSERT_TRUE(RunUntil([&] { mPeer->SendChat(L"psst", 4, mLogic->GetMyClientId(), nullptr); },
+                         [&] { return Events<RecvChatEvent>(*recorder).size() == 5; }));
+    EXPECT_TRUE(Events<RecvChatEvent>(*recorder).back()->IsWhisper());
+    ASSERT_TRUE(RunUntil([&] { Type(L"/r got it"); },
+                         [&] {
+                             return mPeerNotices->Find<RoutingPeerChatOp>(
+                                        [](RoutingPeerChatOp& chat) {
+                                            return chat.mText == L"got it";
+                                        }) != nullptr;
+                         }));
+
+    // An ignored user's chat is not shown.
+    LobbyClient* const bob = mLogic->GetRoomClients()->FindByName(GUIString("bob"));
+    ASSERT_NE(nullptr, bob);
+    const SmartPtr<LobbyClient> heldBob(bob);
+    mLogic->ClientAction(ClientAction_Ignore, 1 | 4, bob);
+    EXPECT_TRUE(bob->mIgnored);
+    const size_t before = Events<RecvChatEvent>(*recorder).size();
+
+    // bob says a line and leaves: only a deletion of him shows.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            mPeer->SendChat(L"ignored line", 0, mRoom, nullptr);
+            mPeer->LeaveGroup(mRoom, nullptr);
+        },
+        [&] {
+            for (const ClientChangedEvent* change : Events<ClientChangedEvent>(*recorder))
+                if (change->IsDelete() && change->mClient->mName == GUIString("bob"))
+                    return true;
+            return false;
+        }));
+    for (size_t i = before; i < Events<RecvChatEvent>(*recorder).size(); ++i)
+        EXPECT_NE(GUIString("ignored line"), Events<RecvChatEvent>(*recorder)[i]->mText);
+    EXPECT_EQ(nullptr, mLogic->GetRoomClients()->FindByName(GUIString("bob")));
+    mLogic->ClientAction(ClientAction_Unignore, 1 | 4, heldBob.get());
+    EXPECT_TRUE(LobbyGetIgnoredNames().empty());
+}
+
+TEST_F(RoutingLogicTest, ThePeerAsModeratorMutesAndBansTheUserWithDurations)
+{
+    ConnectPeer();
+    PeerJoin();
+    mPeer->BecomeModerator(true, mPeerDone.get());
+    ASSERT_NE(nullptr, PeerWait<AsyncOp>());
+    LogInAlice();
+    const SmartPtr<BroadcastRecorder> recorder(new BroadcastRecorder());
+    EnterLobbyRoom(*recorder);
+    const uint16_t alice = mLogic->GetMyClientId();
+
+    ASSERT_TRUE(
+        RunUntil([&] { mPeer->MuteClient(mRoom, true, 600, L"calm down", alice, mPeerDone.get()); },
+                 [&] { return !Events<ClientModeratedEvent>(*recorder).empty(); }));
+    const ClientModeratedEvent* muted = Events<ClientModeratedEvent>(*recorder).back();
+    EXPECT_EQ(2, muted->mAction);
+    EXPECT_EQ(600, muted->mSeconds);
+    EXPECT_TRUE(muted->mYou);
+    EXPECT_EQ(GUIString("calm down"), muted->mComment);
+
+    ASSERT_TRUE(RunUntil([&] { mPeer->BanClient(mRoom, true, 86400, L"", alice, mPeerDone.get()); },
+                         [&] { return !Events<LeftRoomEvent>(*recorder).empty(); }));
+    const ClientModeratedEvent* banned = Events<ClientModeratedEvent>(*recorder).back();
+    EXPECT_EQ(0, banned->mAction);
+    EXPECT_EQ(86400, banned->mSeconds);
+    EXPECT_EQ(nullptr, LobbyGetChatGroup());
+}
+
+TEST_F(RoutingLogicTest, AModeratorsActionsOnAUserRunTheAdminDialogFirst)
+{
+    ConnectPeer();
+    PeerJoin();
+    LogInAlice();
+    const SmartPtr<BroadcastRecorder> recorder(new BroadcastRecorder());
+    EnterLobbyRoom(*recorder);
+    LobbyClient* const me = mLogic->GetRoomClients()->FindById(mLogic->GetMyClientId());
+    ASSERT_TRUE(RunUntil([&] { Type(L"/mod"); }, [&] { return me->IsModerator(); }) ||
+                me->IsModerator())
+        << "the server never told the room of the moderator flag";
+
+    // A cancelled dialog sends nothing.
+    LobbyClient* const bob = mLogic->GetRoomClients()->FindByName(GUIString("bob"));
+    ASSERT_NE(nullptr, bob);
+    for (const int action : {ClientAction_Ban, ClientAction_Kick, ClientAction_Mute,
+                             ClientAction_Unmute, ClientAction_Warn}) {
+        SCOPED_TRACE(action);
+        mLobby.ScriptDialog<AdminActionDialog>(kLobbyCancel);
+        const size_t run = mLobby.mDialogsRun.size();
+        InLobby([&] { mLogic->ClientAction(action, 1 | 4, bob); });
+        ASSERT_EQ(run + 1, mLobby.mDialogsRun.size());
+        EXPECT_NE(nullptr, dynamic_cast<AdminActionDialog*>(mLobby.mDialogsRun.back()));
+    }
+    // An accepted one mutes for the dialog's seconds with its comment.
+    mLobby.ScriptDialog<AdminActionDialog>(kLobbyOk, [](AdminActionDialog& d) {
+        d.mSeconds = 120;
+        d.mComment = GUIString("language");
+    });
+    ASSERT_TRUE(RunUntil([&] { mLogic->ClientAction(ClientAction_Mute, 1 | 4, bob); },
+                         [&] { return mPeerNotices->Find<RoutingYouWereMutedOp>() != nullptr; }));
+    const RoutingYouWereMutedOp* const muted = mPeerNotices->Find<RoutingYouWereMutedOp>();
+    EXPECT_TRUE(muted->mMuted);
+    EXPECT_EQ(120u, muted->mSeconds);
+    EXPECT_EQ(L"language", muted->mReason);
+    EXPECT_EQ(nullptr, mPeerNotices->Find<RoutingYouWereBannedOp>());
+}
+
+TEST_F(RoutingLogicTest, FriendsAreAddedLocatedHiddenByAnonymityAndRemoved)
+{
+    ConnectPeer();
+    PeerJoin();
+    LogInAlice();
+    const SmartPtr<BroadcastRecorder> recorder(new BroadcastRecorder());
+    EnterLobbyRoom(*recorder);
+
+    mLobby.ScriptDialog<AddFriendDialog>(kLobbyOk,
+                                         [](AddFriendDialog& d) { d.mName = GUIString("bob"); });
+    InLobby([&] { mLogic->HandleControl(LobbyControl_AddFriend, nullptr); });
+    ASSERT_EQ(1u, LobbyGetFriendMap().size());
+    const SmartPtr<LobbyFriend> bob = LobbyGetFriendMap().begin()->second;
+    EXPECT_EQ(GUIString("bob"), bob->mName);
+    EXPECT_NE(0u, bob->mUserId);
+    ASSERT_FALSE(Events<FriendChangedEvent>(*recorder).empty());
+    EXPECT_TRUE(Events<FriendChangedEvent>(*recorder).back()->IsAdd());
+
+    mLogic->FriendAction(FriendAction_Locate, bob.get(), 0);
+    EXPECT_EQ(ServerNamed("Main")->mAddress, bob->mLocation);
+    EXPECT_EQ(LobbyFriend_InChatRoom, bob->mState & LobbyFriend_InChatRoom);
+    EXPECT_FALSE(bob->mAnonymous);
+
+    // With flag 64 he is online but his whereabouts are hidden.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            mPeer->SetClientFlags(RoutingClientFlag_Anonymous, RoutingClientFlag_Anonymous, 0, 0,
+                                  nullptr);
+        },
+        [&] {
+            const SmartPtr<SmartRoutingClientInfo> info =
+                mLogic->GetConnection()->GetClient(mPeer->GetMyClientId());
+            return info && (info->mFlags & RoutingClientFlag_Anonymous) != 0;
+        }));
+    mLogic->FriendAction(FriendAction_Locate, bob.get(), 0);
+    EXPECT_TRUE(bob->mAnonymous);
+    EXPECT_FALSE(bob->mLocation.IsValid());
+    EXPECT_EQ(0u, bob->mState);
+
+    mLogic->FriendAction(FriendAction_Remove, bob.get(), 0);
+    EXPECT_TRUE(LobbyGetFriendMap().empty());
+    EXPECT_TRUE(Events<FriendChangedEvent>(*recorder).back()->IsDelete());
+}
+
+TEST_F(RoutingLogicTest, AddingAFriendIsRefusedAtTwoHundredFiftyFive)
+{
+    LobbySetCurrentUser(GUIString("alice"));
+    for (uint64_t id = 1; id <= kLobbyMaxFriends; ++id) {
+        SmartPtr<LobbyFriend> lobbyFriend(new LobbyFriend());
+        lobbyFriend->mUserId = id;
+        lobbyFriend->mName = GUIString("friend" + std::to_string(id));
+        LobbyAddFriend(lobbyFriend.get());
+    }
+    ASSERT_EQ(kLobbyMaxFriends, LobbyGetFriendMap().size());
+    mLobby.ScriptDialog<OkCancelDialog>(kLobbyOk);
+    mLobby.ScriptDialog<AddFriendDialog>(kLobbyOk,
+                                         [](AddFriendDialog& d) { d.mName = GUIString("bob"); });
+    ASSERT_TRUE(RunUntil([&] { mLogic->HandleControl(LobbyControl_AddFriend, nullptr); },
+                         [] { return true; }));
+    // The refusal box ran, the add-friend dialog did not.
+    ASSERT_EQ(1u, mLobby.mDialogsRun.size());
+    EXPECT_NE(nullptr, dynamic_cast<OkCancelDialog*>(mLobby.mDialogsRun.front()));
+    EXPECT_EQ(kLobbyMaxFriends, LobbyGetFriendMap().size());
+}
+
+TEST_F(RoutingLogicTest, TheDirtyWordAndAnonymityOptionsAreTheClientFlagsFourAndSixtyFour)
+{
+    ConnectPeer();
+    LogInAlice();
+    LobbySetFilterDirtyWords(true);
+    LobbySetAnonymousToFriends(false);
+    const SmartPtr<BroadcastRecorder> recorder(new BroadcastRecorder());
+    EnterLobbyRoom(*recorder);
+    const uint16_t alice = mLogic->GetMyClientId();
+    const auto flagsSeen = [&]() -> uint64_t {
+        const SmartPtr<SmartRoutingClientInfo> info = mPeer->GetClient(alice);
+        return info ? info->mFlags & 0x44 : 0xFFFF;
+    };
+    ASSERT_TRUE(RunUntil({}, [&] { return flagsSeen() == 0; }));
+    struct Case
+    {
+        bool mFilter;
+        bool mAnonymous;
+        uint64_t mFlags;
+    };
+    for (const Case& c : {Case{false, false, 0x4}, Case{false, true, 0x44}, Case{true, true, 0x40},
+                          Case{true, false, 0}}) {
+        SCOPED_TRACE(c.mFlags);
+        LobbySetFilterDirtyWords(c.mFilter);
+        LobbySetAnonymousToFriends(c.mAnonymous);
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                mLogic->HandleControl(c.mAnonymous ? LobbyControl_AnonymousToFriendsCheck
+                                                   : LobbyControl_FilterDirtyWordsCheck,
+                                      nullptr);
+            },
+            [&] { return flagsSeen() == c.mFlags; }));
+    }
+}
+
+} // namespace
