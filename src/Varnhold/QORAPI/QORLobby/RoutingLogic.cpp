@@ -126,10 +126,12 @@ void RoutingLogic::RefreshServerList()
     const uint32_t now = LobbyNow();
     for (const SmartPtr<LobbyServer>& server : *servers) {
         const auto query = mQueries.find(server->mAddress);
-        if (server->IsConnected() || query == mQueries.end() || query->second.mRunning)
+        if (server->IsConnected() || server->mGroups.empty() ||
+            (query != mQueries.end() && query->second.mRunning))
             continue;
-        if (Elapsed(now, query->second.mLastQuery, kGroupQueryWaitSeconds) &&
-            !server->mGroups.empty()) {
+        // Rooms that no query of this lobby brought (those of a server it has left) are as old.
+        if (query == mQueries.end() ||
+            Elapsed(now, query->second.mLastQuery, kGroupQueryWaitSeconds)) {
             server->mGroups.clear();
             Broadcast(new ServerChangedEvent(server.get(), LobbyChange_Modify));
         }
@@ -459,6 +461,26 @@ bool RoutingLogic::CreateRoom(const IPAddr& address, const GUIString& name,
     return true;
 }
 
+void RoutingLogic::Adopt(SmartRoutingConnection* const connection, LobbyServer* const server,
+                         const uint16_t myClientId, const uint16_t groupId)
+{
+    Disconnect(false);
+    mConnection = connection;
+    mServer = server;
+    mRegistered = true;
+    mMyClientId = myClientId;
+    mServer->mConnected = true;
+    mServer->mClients = new LobbyClientList();
+    RoutingMemberMap members;
+    {
+        AutoCrit lock(mConnection->GetModelLock());
+        const SmartPtr<RoutingGroupInfo> group = mConnection->GetGroup(groupId);
+        if (group)
+            members = group->mMembers;
+    }
+    EnterRoom(groupId, members);
+}
+
 void RoutingLogic::OnJoined(AsyncOp* const op)
 {
     auto* const join = dynamic_cast<RoutingJoinGroupOp*>(op);
@@ -503,6 +525,7 @@ void RoutingLogic::EnterRoom(const uint16_t groupId, const RoutingMemberMap& mem
     mRoomId = groupId;
     mInRoom = true;
     mRoomClients = new LobbyClientList();
+    mRoomIndex.clear();
     bool haveMe = false;
     for (const auto& [id, member] : members) {
         SmartPtr<RoutingClientInfo> client = member->mClient;
@@ -551,6 +574,7 @@ void RoutingLogic::LeaveRoomLocally(const bool disconnected, const bool announce
     mInRoom = false;
     mRoomId = 0xFFFF;
     mRoomClients = new LobbyClientList();
+    mRoomIndex.clear();
     SyncParserClients();
     if (mServer)
         LobbySetCurrentServer(mServer.get(), nullptr);
@@ -559,7 +583,7 @@ void RoutingLogic::LeaveRoomLocally(const bool disconnected, const bool announce
 
 LobbyClient* RoutingLogic::AddRoomClient(const RoutingClientInfo& info)
 {
-    LobbyClient* const known = mRoomClients->FindById(info.mClientId);
+    LobbyClient* const known = FindRoomClient(info.mClientId);
     if (known != nullptr)
         return known;
     SmartPtr<LobbyClient> client(new LobbyClient());
@@ -575,15 +599,17 @@ LobbyClient* RoutingLogic::AddRoomClient(const RoutingClientInfo& info)
         if (userId != 0 && userId == info.mUserId)
             client->mFlags |= LobbyClient_Friend;
     mRoomClients->Add(client.get());
+    mRoomIndex[client->mClientId] = client.get();
     return client.get();
 }
 
 void RoutingLogic::RemoveRoomClient(const uint16_t clientId)
 {
-    LobbyClient* const client = mRoomClients->FindById(clientId);
+    LobbyClient* const client = FindRoomClient(clientId);
     if (client == nullptr)
         return;
     const SmartPtr<LobbyClient> hold(client);
+    mRoomIndex.erase(clientId);
     mRoomClients->Remove(client);
     SyncParserClients();
     Broadcast(new ClientChangedEvent(client, kInternetChatFlags, LobbyChange_Delete));
@@ -599,7 +625,8 @@ void RoutingLogic::SyncParserClients()
 
 LobbyClient* RoutingLogic::FindRoomClient(const uint16_t clientId) const
 {
-    return mRoomClients->FindById(clientId);
+    const auto found = mRoomIndex.find(clientId);
+    return found != mRoomIndex.end() ? found->second : nullptr;
 }
 
 SmartPtr<LobbyClient> RoutingLogic::ClientFor(const uint16_t clientId) const

@@ -98,6 +98,12 @@ public:
     int GetGroupQueries() const { return mGroupQueries; }
     const GUIString& GetLastError() const { return mLastError; }
 
+    // Takes over a connection that is already registered as that client and is a member of the
+    // group, as if the lobby had joined through it (nothing is sent; the benchmark feeds such a
+    // model).
+    void Adopt(SmartRoutingConnection* connection, LobbyServer* server, uint16_t myClientId,
+               uint16_t groupId);
+
     // Notification handling (the lobby's thread): public for the benchmark, which hands it the
     // smart connection's own finished notifications.
     void OnNotice(AsyncOp* op);
@@ -150,6 +156,8 @@ private:
     SmartPtr<ChatCommandParser> mChatParser;
     SmartPtr<LobbyClientList> mRoomClients;
     std::vector<ChatParserClient> mParserClients;
+    // The room's clients by id (the list keeps their order of arrival).
+    std::map<uint16_t, LobbyClient*> mRoomIndex;
     std::map<IPAddr, ServerQuery> mQueries;
     SmartPtr<AsyncOp> mDirectoryOp;
     uint32_t mLastDirectory = 0;
