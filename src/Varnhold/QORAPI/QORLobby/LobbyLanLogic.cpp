@@ -1,5 +1,7 @@
 #include "LobbyLanLogic.h"
 
+#include "InternetGameLogic.h"
+
 #include "LobbyDialogs.h"
 #include "LobbyEvents.h"
 #include "LobbyPrefs.h"
@@ -29,10 +31,17 @@ public:
     LanLogic* mLogic;
 };
 
+// The staged game's session: the LAN room's, else the internet room's when the user is in one.
 StagingSession* Session()
 {
     LanLogic* const logic = LobbyGetLanLogic();
-    return logic != nullptr ? logic->GetSession() : nullptr;
+    StagingSession* const lan = logic != nullptr ? logic->GetSession() : nullptr;
+    if (lan != nullptr && lan->GetRole() != StagingSession::Role::None)
+        return lan;
+    InternetGameLogic* const games = LobbyGetInternetGameLogic();
+    StagingSession* const internet = games != nullptr ? games->GetSession() : nullptr;
+    return internet != nullptr && internet->GetRole() != StagingSession::Role::None ? internet
+                                                                                    : lan;
 }
 
 } // namespace
@@ -382,6 +391,9 @@ void LobbyLeaveGame(bool)
 {
     if (LanLogic* const logic = LobbyGetLanLogic())
         logic->Leave();
+    if (InternetGameLogic* const games = LobbyGetInternetGameLogic())
+        if (games->GetSession()->GetRole() != StagingSession::Role::None)
+            games->Leave();
 }
 
 void LobbySetGameInProgress(const bool inProgress)

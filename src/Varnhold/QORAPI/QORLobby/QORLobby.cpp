@@ -7,6 +7,7 @@
 #include "LobbyDialogs.h"
 #include "LobbyEvents.h"
 #include "LobbyLanLogic.h"
+#include "InternetGameLogic.h"
 #include "RoutingLogic.h"
 #include "LobbyLogic.h"
 #include "NEHolePunchSettings.h"
@@ -240,6 +241,7 @@ bool QORLobbyPrv::Init(ResourceConfigTable* const table, const LobbyComponentLoa
     mLogic->AddLogic(mInitLogic.get());
     mLogic->AddLogic(new LanLogic());
     mLogic->AddLogic(new RoutingLogic());
+    mLogic->AddLogic(new InternetGameLogic());
 
     mContainer = gContainerFactory != nullptr ? gContainerFactory() : new LobbyContainer();
     mTop = new ContainerConfig();

@@ -2,6 +2,7 @@
 
 #include "AuthContext.h"
 #include "GetDirOp.h"
+#include "InternetGameLogic.h"
 #include "LobbyCompletion.h"
 #include "LobbyConfig.h"
 #include "LobbyDialogs.h"
@@ -674,6 +675,10 @@ void RoutingLogic::OnNotice(AsyncOp* const op)
     auto* const routed = dynamic_cast<RoutingOp*>(op);
     if (routed == nullptr || !mConnection || routed->GetConnection() != mConnection.get())
         return;
+    // The game room's members, data and join attempts go to its staging first.
+    if (InternetGameLogic* const games = LobbyGetInternetGameLogic())
+        if (games->OnRoutingNotice(op))
+            return;
     if (auto* const chat = dynamic_cast<RoutingPeerChatOp*>(op)) {
         HandlePeerChat(chat->mSenderId, chat->mChatFlags, chat->mText);
     } else if (auto* const joined = dynamic_cast<RoutingClientJoinedGroupOp*>(op)) {
