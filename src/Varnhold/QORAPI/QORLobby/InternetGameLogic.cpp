@@ -28,7 +28,6 @@ enum AdvertFlag : uint8_t
 };
 // The game room's own flags: none of the chat room's, so the captain decides every join.
 constexpr uint32_t kGameRoomFlags = 0;
-constexpr int kInternetGameFlags = 2 | 4;
 
 template <class T>
 LobbyCompletion<T>* Completion(T* self, void (T::*member)(AsyncOp*))
