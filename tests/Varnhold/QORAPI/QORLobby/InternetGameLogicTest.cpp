@@ -6,6 +6,9 @@
 #include "InternetGameLogic.h"
 #include "LobbyOnlineFixture.h"
 #include "RoutingRequests.h"
+#include "VHLobbyPeerPath.h"
+
+#include <fstream>
 
 using namespace QORAPI;
 using LobbyTest::BroadcastRecorder;
@@ -299,6 +302,70 @@ TEST_F(InternetGameLogicTest, AnAskToJoinGameAsksTheHostWhoRefusesThenAccepts)
     }
     BobStages(seen, GUIString());
     EXPECT_EQ(1, mGames->GetSession()->GetNumMembers());
+}
+
+} // namespace
+
+namespace {
+
+// The scripted second user hosts a game room: the lobby's internet game list shows it from its
+// advertisement, and the host refuses the first request to join and accepts the second.
+TEST_F(InternetGameLogicTest, TheGameListShowsTheScriptedHostsGameWhichRefusesThenAccepts)
+{
+    const std::string script = mLobby.mFolder.Native("peer.txt");
+    std::ofstream(script) << "0 login\n"
+                             "0 connect\n"
+                             "0 host Bob's game\n"
+                             "0 wait attempt alice\n"
+                             "0 refuse alice\n"
+                             "0 wait chat again\n"
+                             "0 accept alice\n"
+                             "0 quit\n";
+    VHLobbyTest::LobbyServerProcess peer(
+        {"--auth", mServer.Address("authentication").GetHostAndPortString(false), "--routing",
+         mServer.Address("routing").GetHostAndPortString(false), "--user", "bob", "--password",
+         "builder", "--script", script},
+        false, VH_LOBBY_PEER_PROGRAM);
+    std::string line;
+    while (peer.NextLine(line) && line != "vhlobbypeer done host")
+        ASSERT_EQ(std::string::npos, line.find("failed")) << line;
+    ASSERT_EQ("vhlobbypeer done host", line);
+
+    LogInAlice();
+    FindLobbyRoom();
+    const SmartPtr<BroadcastRecorder> recorder(new BroadcastRecorder());
+    EnterLobbyRoom(*recorder);
+    ASSERT_TRUE(RunUntil([&] { mGames->RefreshGameList(); },
+                         [&] { return !Events<SyncGameListEvent>(*recorder).empty(); }));
+    LobbyGameList* const list = Events<SyncGameListEvent>(*recorder).back()->mList.get();
+    ASSERT_EQ(1u, list->GetCount());
+    list->Rewind();
+    const SmartPtr<LobbyGame> game(list->Next());
+    EXPECT_EQ(GUIString("Bob's game"), game->mName);
+    EXPECT_EQ(LobbyGameType_Internet, game->mGameType);
+    EXPECT_EQ(1, game->mPlayers);
+    EXPECT_NE(0xFFFF, mGames->GroupOf(game.get()));
+
+    mLobby.ScriptDialog<OkCancelDialog>(kLobbyOk);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            LobbyTest::LobbyHarness::Inject(LobbyGetContainer(), new JoinGameEvent(game.get()));
+        },
+        [&] { return !mGames->GetLastError().empty(); }));
+    EXPECT_EQ(GUIString("The host refused you."), mGames->GetLastError());
+
+    // The second request, then a whisper that tells the script to accept it (the server takes
+    // both in the order they were sent).
+    SmartPtr<SmartRoutingClientInfo> host;
+    ASSERT_EQ(SmartRoutingConnection::NameMatch_Exact,
+              mLogic->GetConnection()->FindClient(L"bob", host));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            ASSERT_TRUE(mGames->Join(game.get()));
+            mLogic->GetConnection()->SendChat(L"again", 4, host->mClientId, nullptr);
+        },
+        [&] { return mGames->GetSession()->GetRole() == StagingSession::Role::Joining; }));
+    EXPECT_EQ(0, peer.WaitExit());
 }
 
 } // namespace

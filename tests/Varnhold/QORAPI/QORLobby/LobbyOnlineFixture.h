@@ -192,6 +192,19 @@ protected:
                 return server.get();
         return nullptr;
     }
+    // The directory's servers are known and mRoom is the main server's Lobby room.
+    void FindLobbyRoom()
+    {
+        ASSERT_TRUE(RunUntil([&] { mLogic->RefreshServerList(); },
+                             [&] { return ServerNamed("Main") != nullptr; }));
+        const IPAddr main = ServerNamed("Main")->mAddress;
+        ASSERT_TRUE(RunUntil([&] { mLogic->QueryServerGroups(main); },
+                             [&] { return !ServerNamed("Main")->mGroups.empty(); }));
+        for (const auto& [id, group] : ServerNamed("Main")->mGroups)
+            if (group->mName == GUIString("Lobby"))
+                mRoom = id;
+        ASSERT_NE(0, mRoom);
+    }
     // The directory's servers are known, then the user is in the main server's Lobby room.
     void EnterLobbyRoom(BroadcastRecorder& recorder)
     {

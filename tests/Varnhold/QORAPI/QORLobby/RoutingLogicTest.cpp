@@ -4,6 +4,9 @@
 // second user (a smart routing connection of the test's, logged in as bob), chat both ways,
 // moderation by that user, the admin dialog before a moderator's actions, and friends.
 #include "LobbyOnlineFixture.h"
+#include "VHLobbyPeerPath.h"
+
+#include <fstream>
 
 using namespace QORAPI;
 using LobbyTest::BroadcastRecorder;
@@ -339,6 +342,62 @@ TEST_F(RoutingLogicTest, TheDirtyWordAndAnonymityOptionsAreTheClientFlagsFourAnd
             },
             [&] { return flagsSeen() == c.mFlags; }));
     }
+}
+
+} // namespace
+
+namespace {
+
+// The scripted second user (tests/tools/vhlobbypeer) as the other person in the room: it chats
+// and whispers to the lobby's user, waits for her answer and mutes her.
+TEST_F(RoutingLogicTest, TheScriptedPeerChatsWhispersWaitsForTheAnswerAndMutes)
+{
+    const std::string script = mLobby.mFolder.Native("peer.txt");
+    std::ofstream(script) << "0 login\n"
+                             "0 connect\n"
+                             "0 join Lobby\n"
+                             "0 mod\n"
+                             "0 wait member alice\n"
+                             "0 chat hello from the script\n"
+                             "0 whisper alice psst\n"
+                             "0 wait chat hi script\n"
+                             "0 mute alice 600 spam\n"
+                             "0 quit\n";
+    VHLobbyTest::LobbyServerProcess peer(
+        {"--auth", mServer.Address("authentication").GetHostAndPortString(false), "--routing",
+         mServer.Address("routing").GetHostAndPortString(false), "--user", "bob", "--password",
+         "builder", "--script", script},
+        false, VH_LOBBY_PEER_PROGRAM);
+    std::string line;
+    while (peer.NextLine(line) && line != "vhlobbypeer done join")
+        ASSERT_EQ(std::string::npos, line.find("failed")) << line;
+    ASSERT_EQ("vhlobbypeer done join", line);
+
+    LogInAlice();
+    const SmartPtr<BroadcastRecorder> recorder(new BroadcastRecorder());
+    FindLobbyRoom();
+    const IPAddr main = ServerNamed("Main")->mAddress;
+    const bool heardBoth =
+        RunUntil([&] { LobbyHarness::Inject(LobbyGetContainer(), new JoinRoomEvent(main, mRoom)); },
+                 [&] { return Events<RecvChatEvent>(*recorder).size() >= 2; });
+    if (!heardBoth)
+        while (peer.NextLine(line))
+            ADD_FAILURE() << line;
+    ASSERT_TRUE(heardBoth);
+    const std::vector<RecvChatEvent*> heard = Events<RecvChatEvent>(*recorder);
+    EXPECT_EQ(GUIString("hello from the script"), heard[0]->mText);
+    EXPECT_FALSE(heard[0]->IsWhisper());
+    EXPECT_EQ(GUIString("psst"), heard[1]->mText);
+    EXPECT_TRUE(heard[1]->IsWhisper());
+    EXPECT_EQ(GUIString("bob"), heard[1]->mSender->mName);
+
+    ASSERT_TRUE(RunUntil([&] { Type(L"hi script"); },
+                         [&] { return !Events<ClientModeratedEvent>(*recorder).empty(); }));
+    const ClientModeratedEvent* const muted = Events<ClientModeratedEvent>(*recorder).front();
+    EXPECT_EQ(2, muted->mAction);
+    EXPECT_EQ(600, muted->mSeconds);
+    EXPECT_EQ(GUIString("spam"), muted->mComment);
+    EXPECT_EQ(0, peer.WaitExit());
 }
 
 } // namespace
