@@ -409,6 +409,19 @@ void RoutingLogic::StartJoin()
                            Completion(this, &RoutingLogic::OnJoined));
 }
 
+void RoutingLogic::GoTo(LobbyServer* const server)
+{
+    if (server != mServer.get() || !mRegistered) {
+        Connect(server);
+        return;
+    }
+    // On the same server the user leaves his room and makes the join (or the creation) there.
+    if (mInRoom)
+        mConnection->LeaveGroup(mRoomId, nullptr);
+    LeaveRoomLocally(false, true);
+    StartJoin();
+}
+
 bool RoutingLogic::JoinRoom(const IPAddr& address, const uint16_t groupId,
                             const GUIString& password)
 {
@@ -424,14 +437,7 @@ bool RoutingLogic::JoinRoom(const IPAddr& address, const uint16_t groupId,
     mJoinGroup = groupId;
     mJoinPassword = password.GetWString();
     mCreatePending = false;
-    if (server == mServer.get() && mRegistered) {
-        if (mInRoom)
-            mConnection->LeaveGroup(mRoomId, nullptr);
-        LeaveRoomLocally(false, true);
-        StartJoin();
-        return true;
-    }
-    Connect(server);
+    GoTo(server);
     return true;
 }
 
@@ -451,14 +457,7 @@ bool RoutingLogic::CreateRoom(const IPAddr& address, const GUIString& name,
     mCreateName = name.GetWString();
     mJoinPassword = password.GetWString();
     mCreatePending = true;
-    if (server == mServer.get() && mRegistered) {
-        if (mInRoom)
-            mConnection->LeaveGroup(mRoomId, nullptr);
-        LeaveRoomLocally(false, true);
-        StartJoin();
-        return true;
-    }
-    Connect(server);
+    GoTo(server);
     return true;
 }
 

@@ -134,6 +134,8 @@ private:
     void Connect(LobbyServer* server);
     void Disconnect(bool lost);
     void StartJoin();
+    // Makes the prepared join or creation on the server, connecting first when not on it.
+    void GoTo(LobbyServer* server);
     void EnterRoom(uint16_t groupId, const RoutingMemberMap& members);
     void LeaveRoomLocally(bool disconnected, bool announce);
     LobbyClient* AddRoomClient(const RoutingClientInfo& info);

@@ -6,9 +6,6 @@
 #include "InternetGameLogic.h"
 #include "LobbyOnlineFixture.h"
 #include "RoutingRequests.h"
-#include "VHLobbyPeerPath.h"
-
-#include <fstream>
 
 using namespace QORAPI;
 using LobbyTest::BroadcastRecorder;
@@ -312,24 +309,17 @@ namespace {
 // advertisement, and the host refuses the first request to join and accepts the second.
 TEST_F(InternetGameLogicTest, TheGameListShowsTheScriptedHostsGameWhichRefusesThenAccepts)
 {
-    const std::string script = mLobby.mFolder.Native("peer.txt");
-    std::ofstream(script) << "0 login\n"
-                             "0 connect\n"
-                             "0 host Bob's game\n"
-                             "0 wait attempt alice\n"
-                             "0 refuse alice\n"
-                             "0 wait chat again\n"
-                             "0 accept alice\n"
-                             "0 quit\n";
-    VHLobbyTest::LobbyServerProcess peer(
-        {"--auth", mServer.Address("authentication").GetHostAndPortString(false), "--routing",
-         mServer.Address("routing").GetHostAndPortString(false), "--user", "bob", "--password",
-         "builder", "--script", script},
-        false, VH_LOBBY_PEER_PROGRAM);
-    std::string line;
-    while (peer.NextLine(line) && line != "vhlobbypeer done host")
-        ASSERT_EQ(std::string::npos, line.find("failed")) << line;
-    ASSERT_EQ("vhlobbypeer done host", line);
+    const std::unique_ptr<VHLobbyTest::LobbyServerProcess> peer =
+        StartScriptedPeer("0 login\n"
+                          "0 connect\n"
+                          "0 host Bob's game\n"
+                          "0 wait attempt alice\n"
+                          "0 refuse alice\n"
+                          "0 wait chat again\n"
+                          "0 accept alice\n"
+                          "0 quit\n",
+                          "host");
+    ASSERT_FALSE(HasFailure());
 
     LogInAlice();
     FindLobbyRoom();
@@ -365,7 +355,7 @@ TEST_F(InternetGameLogicTest, TheGameListShowsTheScriptedHostsGameWhichRefusesTh
             mLogic->GetConnection()->SendChat(L"again", 4, host->mClientId, nullptr);
         },
         [&] { return mGames->GetSession()->GetRole() == StagingSession::Role::Joining; }));
-    EXPECT_EQ(0, peer.WaitExit());
+    EXPECT_EQ(0, peer->WaitExit());
 }
 
 } // namespace

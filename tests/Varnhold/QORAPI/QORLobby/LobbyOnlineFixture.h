@@ -15,11 +15,14 @@
 #include "RoutingGroupRequests.h"
 #include "RoutingLogic.h"
 #include "RoutingNotifications.h"
+#include "VHLobbyPeerPath.h"
 #include "WindowManager.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <memory>
 
 namespace LobbyTest {
 
@@ -192,6 +195,26 @@ protected:
                 return server.get();
         return nullptr;
     }
+    // The scripted second user (tests/tools/vhlobbypeer) as bob, started on the script's lines
+    // and read until it has done the command named; the test waits for its exit.
+    std::unique_ptr<VHLobbyTest::LobbyServerProcess> StartScriptedPeer(const std::string& lines,
+                                                                       const std::string& until)
+    {
+        const std::string script = mLobby.mFolder.Native("peer.txt");
+        std::ofstream(script) << lines;
+        auto peer = std::make_unique<VHLobbyTest::LobbyServerProcess>(
+            std::vector<std::string>{
+                "--auth", mServer.Address("authentication").GetHostAndPortString(false),
+                "--routing", mServer.Address("routing").GetHostAndPortString(false), "--user",
+                "bob", "--password", "builder", "--script", script},
+            false, VH_LOBBY_PEER_PROGRAM);
+        std::string line;
+        while (peer->NextLine(line) && line != "vhlobbypeer done " + until)
+            EXPECT_EQ(std::string::npos, line.find("failed")) << line;
+        EXPECT_EQ("vhlobbypeer done " + until, line);
+        return peer;
+    }
+
     // The directory's servers are known and mRoom is the main server's Lobby room.
     void FindLobbyRoom()
     {

@@ -4,9 +4,6 @@
 // second user (a smart routing connection of the test's, logged in as bob), chat both ways,
 // moderation by that user, the admin dialog before a moderator's actions, and friends.
 #include "LobbyOnlineFixture.h"
-#include "VHLobbyPeerPath.h"
-
-#include <fstream>
 
 using namespace QORAPI;
 using LobbyTest::BroadcastRecorder;
@@ -352,26 +349,19 @@ namespace {
 // and whispers to the lobby's user, waits for her answer and mutes her.
 TEST_F(RoutingLogicTest, TheScriptedPeerChatsWhispersWaitsForTheAnswerAndMutes)
 {
-    const std::string script = mLobby.mFolder.Native("peer.txt");
-    std::ofstream(script) << "0 login\n"
-                             "0 connect\n"
-                             "0 join Lobby\n"
-                             "0 mod\n"
-                             "0 wait member alice\n"
-                             "0 chat hello from the script\n"
-                             "0 whisper alice psst\n"
-                             "0 wait chat hi script\n"
-                             "0 mute alice 600 spam\n"
-                             "0 quit\n";
-    VHLobbyTest::LobbyServerProcess peer(
-        {"--auth", mServer.Address("authentication").GetHostAndPortString(false), "--routing",
-         mServer.Address("routing").GetHostAndPortString(false), "--user", "bob", "--password",
-         "builder", "--script", script},
-        false, VH_LOBBY_PEER_PROGRAM);
-    std::string line;
-    while (peer.NextLine(line) && line != "vhlobbypeer done join")
-        ASSERT_EQ(std::string::npos, line.find("failed")) << line;
-    ASSERT_EQ("vhlobbypeer done join", line);
+    const std::unique_ptr<VHLobbyTest::LobbyServerProcess> peer =
+        StartScriptedPeer("0 login\n"
+                          "0 connect\n"
+                          "0 join Lobby\n"
+                          "0 mod\n"
+                          "0 wait member alice\n"
+                          "0 chat hello from the script\n"
+                          "0 whisper alice psst\n"
+                          "0 wait chat hi script\n"
+                          "0 mute alice 600 spam\n"
+                          "0 quit\n",
+                          "join");
+    ASSERT_FALSE(HasFailure());
 
     LogInAlice();
     const SmartPtr<BroadcastRecorder> recorder(new BroadcastRecorder());
@@ -380,9 +370,9 @@ TEST_F(RoutingLogicTest, TheScriptedPeerChatsWhispersWaitsForTheAnswerAndMutes)
     const bool heardBoth =
         RunUntil([&] { LobbyHarness::Inject(LobbyGetContainer(), new JoinRoomEvent(main, mRoom)); },
                  [&] { return Events<RecvChatEvent>(*recorder).size() >= 2; });
-    if (!heardBoth)
-        while (peer.NextLine(line))
-            ADD_FAILURE() << line;
+    // On a failure the script's lines tell how far it got.
+    for (std::string line; !heardBoth && peer->NextLine(line);)
+        ADD_FAILURE() << line;
     ASSERT_TRUE(heardBoth);
     const std::vector<RecvChatEvent*> heard = Events<RecvChatEvent>(*recorder);
     EXPECT_EQ(GUIString("hello from the script"), heard[0]->mText);
@@ -397,7 +387,7 @@ TEST_F(RoutingLogicTest, TheScriptedPeerChatsWhispersWaitsForTheAnswerAndMutes)
     EXPECT_EQ(2, muted->mAction);
     EXPECT_EQ(600, muted->mSeconds);
     EXPECT_EQ(GUIString("spam"), muted->mComment);
-    EXPECT_EQ(0, peer.WaitExit());
+    EXPECT_EQ(0, peer->WaitExit());
 }
 
 } // namespace
