@@ -1014,13 +1014,19 @@ void RoutingLogic::ClientAction(const int action, const int flags, LobbyClient* 
     case ClientAction_Invite:
     case ClientAction_Uninvite:
         if (mConnection && mInRoom) {
+            // To the game room the user hosts or is in, else to his chat room.
+            InternetGameLogic* const games = LobbyGetInternetGameLogic();
+            const uint16_t gameRoom = games != nullptr ? games->GetGameRoomId() : 0xFFFF;
+            const uint16_t room = gameRoom != 0xFFFF ? gameRoom : mRoomId;
+            GUIString roomName = LobbyGetChatGroup() ? LobbyGetChatGroup()->mName : GUIString();
+            if (gameRoom != 0xFFFF && GetMyLobbyGame() != nullptr)
+                roomName = GetMyLobbyGame()->mName;
             const bool invite = action == ClientAction_Invite;
             client->mInvited = invite;
-            mConnection->InviteClient(mRoomId, client->mClientId, invite, std::wstring(),
+            mConnection->InviteClient(room, client->mClientId, invite, std::wstring(),
                                       Completion(this, &RoutingLogic::OnRequestDone));
-            Broadcast(new GroupInvitationEvent(
-                flags, LobbyGetChatGroup() ? LobbyGetChatGroup()->mName : GUIString(), mRoomId,
-                client, invite, GUIString(), true));
+            Broadcast(
+                new GroupInvitationEvent(flags, roomName, room, client, invite, GUIString(), true));
         }
         break;
     case ClientAction_RemoveFriend:

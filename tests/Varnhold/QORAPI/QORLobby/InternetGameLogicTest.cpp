@@ -359,3 +359,56 @@ TEST_F(InternetGameLogicTest, TheGameListShowsTheScriptedHostsGameWhichRefusesTh
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(InternetGameLogicTest, AnInvitationOnlyGameLetsInTheInvitedAndAWithdrawalReachesTheGuest)
+{
+    ConnectPeer();
+    PeerJoin();
+    LogInAlice();
+    const SmartPtr<BroadcastRecorder> recorder(new BroadcastRecorder());
+    EnterLobbyRoom(*recorder);
+    SmartPtr<LobbyGame> game = LobbyGame::CreateGame(LobbyGameType_Internet);
+    game->mName = GUIString("Alice's game");
+    game->mInviteOnly = true;
+    ASSERT_TRUE(
+        RunUntil([&] { ASSERT_TRUE(mGames->Host(game.get())); },
+                 [&] { return mGames->GetSession()->GetRole() == StagingSession::Role::Captain; }));
+    SmartPtr<LobbyGame> seen;
+    const uint16_t room = FindAdvertisedRoom(seen);
+    ASSERT_NE(0xFFFF, room);
+    EXPECT_TRUE(seen->mInviteOnly);
+    LobbyClient* const bob = mLogic->GetRoomClients()->FindByName(GUIString("bob"));
+    ASSERT_NE(nullptr, bob);
+
+    const auto invitations = [&] {
+        std::vector<bool> out;
+        for (const SmartPtr<AsyncOp>& op : mPeerNotices->mOps)
+            if (auto* const invitation = dynamic_cast<RoutingGroupInvitationOp*>(op.get()))
+                if (invitation->mGroupId == room)
+                    out.push_back(invitation->mInvited);
+        return out;
+    };
+    // Not invited: refused. Invited and withdrawn: the guest hears both, and is refused.
+    EXPECT_EQ(QS_RoutingServG2_CaptainRejectedYou, BobJoinsRoom(room, L""));
+    ASSERT_TRUE(RunUntil([&] { mLogic->ClientAction(ClientAction_Invite, 1 | 4, bob); },
+                         [&] { return invitations().size() == 1; }));
+    ASSERT_TRUE(RunUntil([&] { mLogic->ClientAction(ClientAction_Uninvite, 1 | 4, bob); },
+                         [&] { return invitations().size() == 2; }));
+    EXPECT_EQ((std::vector<bool>{true, false}), invitations());
+    EXPECT_EQ(QS_RoutingServG2_CaptainRejectedYou, BobJoinsRoom(room, L""));
+    const std::vector<GroupInvitationEvent*> sent = Events<GroupInvitationEvent>(*recorder);
+    ASSERT_EQ(2u, sent.size());
+    EXPECT_TRUE(sent[0]->mFromYou);
+    EXPECT_TRUE(sent[0]->mInvite);
+    EXPECT_FALSE(sent[1]->mInvite);
+    EXPECT_EQ(GUIString("Alice's game"), sent[0]->mRoomName);
+
+    // Invited again: let in.
+    ASSERT_TRUE(RunUntil([&] { mLogic->ClientAction(ClientAction_Invite, 1 | 4, bob); },
+                         [&] { return invitations().size() == 3; }));
+    EXPECT_EQ(QS_Success, BobJoinsRoom(room, L""));
+}
+
+} // namespace

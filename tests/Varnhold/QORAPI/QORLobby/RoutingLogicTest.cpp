@@ -391,3 +391,44 @@ TEST_F(RoutingLogicTest, TheScriptedPeerChatsWhispersWaitsForTheAnswerAndMutes)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RoutingLogicTest, QuickPlayJoinsTheRoomOfTheSkillAndChangeRoomRunsTheRoomDialog)
+{
+    LogInAlice();
+    FindLobbyRoom();
+    const SmartPtr<BroadcastRecorder> recorder(new BroadcastRecorder());
+    struct Case
+    {
+        int mSkill;
+        const char* mRoom;
+    };
+    // A skill out of 1 to 4 is the open room.
+    for (const Case& c : {Case{2, "Quick Play Intermediate"}, Case{0, "Quick Play Open"},
+                          Case{4, "Quick Play Expert"}, Case{9, "Quick Play Open"}}) {
+        SCOPED_TRACE(c.mSkill);
+        const size_t before = Events<JoinedRoomEvent>(*recorder).size();
+        ASSERT_TRUE(RunUntil(
+            [&] { LobbyHarness::Inject(LobbyGetContainer(), new QuickPlayEvent(c.mSkill)); },
+            [&] { return Events<JoinedRoomEvent>(*recorder).size() > before; }));
+        EXPECT_EQ(GUIString(c.mRoom), Events<JoinedRoomEvent>(*recorder).back()->mRoomName);
+    }
+
+    // ChangeRoom refreshes the server list (100053) and runs the room dialog.
+    const int listed = Count(*recorder, LobbyEvent_RoomListSet);
+    mLobby.ScriptDialog<RoomDialog>(kLobbyCancel);
+    InLobby([&] { EXPECT_TRUE(mLogic->HandleControl(LobbyControl_ChangeRoom, nullptr)); });
+    EXPECT_EQ(0u, mLobby.ScriptsLeft());
+    EXPECT_EQ(listed + 1, Count(*recorder, LobbyEvent_RoomListSet));
+
+    // Logout leaves the room and the server; the other logics see the press too.
+    const size_t left = Events<LeftRoomEvent>(*recorder).size();
+    EXPECT_FALSE(mLogic->HandleControl(LobbyControl_Logout, nullptr));
+    EXPECT_EQ(nullptr, mLogic->GetConnection());
+    EXPECT_EQ(nullptr, LobbyGetCurrentServer());
+    EXPECT_EQ(nullptr, LobbyGetChatGroup());
+    EXPECT_EQ(left + 1, Events<LeftRoomEvent>(*recorder).size());
+}
+
+} // namespace
