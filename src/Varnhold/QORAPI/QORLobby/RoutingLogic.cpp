@@ -82,10 +82,14 @@ void RoutingLogic::BindDialogs(ComponentConfig* const top)
 void RoutingLogic::Shutdown()
 {
     Disconnect(false);
+    // A query's connection may still be connecting: its completion holds this logic.
     for (auto& [address, query] : mQueries)
-        if (query.mConnection)
+        if (query.mConnection) {
+            query.mConnection->SetConnectCompletion(nullptr);
             query.mConnection->Close();
+        }
     mQueries.clear();
+    mDirectoryOp = nullptr;
 }
 
 void RoutingLogic::Broadcast(ComponentEvent* const event)
@@ -211,31 +215,35 @@ void RoutingLogic::QueryServerGroups(const IPAddr& address)
     query.mRunning = true;
     query.mLastQuery = now;
     ++mGroupQueries;
-    if (query.mConnection)
+    if (query.mConnection) {
+        query.mConnection->SetConnectCompletion(nullptr);
         query.mConnection->Close();
+    }
     query.mConnection = new RoutingConnection();
     query.mConnection->SetConnectCompletion(Completion(this, &RoutingLogic::OnGroupQueryConnected));
-    query.mConnection->ConnectAsync(address, kConnectTimeoutMs);
+    query.mConnectOp = query.mConnection->ConnectAsync(address, kConnectTimeoutMs);
 }
 
 void RoutingLogic::OnGroupQueryConnected(AsyncOp* const op)
 {
     for (auto& [address, query] : mQueries) {
-        if (!query.mConnection || !query.mRunning)
+        if (!query.mConnection || !query.mRunning || query.mConnectOp.get() != op)
             continue;
-        // The connect op names the connection it ran for only through its peer; every running
-        // query whose connection is now open sends its request once.
-        if (op->GetStatus() != QS_Success && !query.mConnection->IsConnected()) {
+        query.mConnectOp = nullptr;
+        if (op->GetStatus() != QS_Success) {
+            // A failed query lifts the wait, and the directory is asked again.
             query.mRunning = false;
             query.mLastQuery = 0;
             mLastDirectory = 0;
             query.mConnection->Close();
             query.mConnection = nullptr;
-            continue;
+            if (LobbyServer* const server = FindServer(address))
+                Broadcast(new ServerChangedEvent(server, LobbyChange_Modify));
+            return;
         }
-        if (query.mConnection->IsConnected() && query.mConnection->GetPendingCount() == 0)
-            query.mConnection->GetGroupList(kGroupListFields,
-                                            Completion(this, &RoutingLogic::OnGroupList));
+        query.mConnection->GetGroupList(kGroupListFields,
+                                        Completion(this, &RoutingLogic::OnGroupList));
+        return;
     }
 }
 

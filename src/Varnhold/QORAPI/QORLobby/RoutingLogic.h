@@ -116,6 +116,7 @@ private:
         uint32_t mLastQuery = 0;
         bool mRunning = false;
         SmartPtr<RoutingConnection> mConnection;
+        SmartPtr<AsyncOp> mConnectOp;
     };
 
     void OnDirectory(AsyncOp* op);

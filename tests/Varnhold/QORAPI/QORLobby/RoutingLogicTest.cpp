@@ -432,3 +432,32 @@ TEST_F(RoutingLogicTest, QuickPlayJoinsTheRoomOfTheSkillAndChangeRoomRunsTheRoom
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RoutingLogicTest, AFailedRoomQueryLiftsTheWaitAndSendsTheNextRefreshToTheDirectory)
+{
+    ASSERT_TRUE(RunUntil([&] { mLogic->RefreshServerList(); },
+                         [&] { return LobbyGetServerList()->size() == 2; }));
+    ASSERT_NE(0u, mLogic->GetLastDirectoryRequest());
+    // A listed server that no longer answers.
+    SmartPtr<LobbyServer> gone(new LobbyServer());
+    gone->mName = GUIString("Gone");
+    gone->mAddress = QORTest::ClosedPort();
+    LobbyGetServerList()->push_back(gone);
+    ASSERT_TRUE(RunUntil([&] { mLogic->QueryServerGroups(gone->mAddress); },
+                         [&] { return mLogic->GetLastDirectoryRequest() == 0; }));
+    EXPECT_EQ(1, mLogic->GetGroupQueries());
+    // At once, not 30 seconds later, the server may be asked again; the refresh asks the
+    // directory although its last answer is fresh.
+    mLogic->QueryServerGroups(gone->mAddress);
+    EXPECT_EQ(2, mLogic->GetGroupQueries());
+    const int asked = mLogic->GetDirectoryRequests();
+    mLogic->RefreshServerList();
+    EXPECT_EQ(asked + 1, mLogic->GetDirectoryRequests());
+    ASSERT_TRUE(RunUntil({}, [&] {
+        return mLogic->GetLastDirectoryRequest() == 0 || LobbyGetServerList()->size() == 3;
+    }));
+}
+
+} // namespace
