@@ -1098,30 +1098,70 @@ void RoutingLogic::LocateFriend(LobbyFriend* const lobbyFriend)
 {
     if (lobbyFriend == nullptr)
         return;
-    lobbyFriend->mState = 0;
     lobbyFriend->mLocation = IPAddr();
     lobbyFriend->mLocationName = GUIString();
     lobbyFriend->mAnonymous = false;
-    if (mServer && mServer->mClients && mConnection) {
-        for (const SmartPtr<LobbyClient>& client : mServer->mClients->GetClients()) {
-            if (client->mAccountId == 0 || client->mAccountId != lobbyFriend->mUserId)
-                continue;
-            const SmartPtr<SmartRoutingClientInfo> info = mConnection->GetClient(client->mClientId);
-            const uint64_t routingFlags = info ? info->mFlags : 0;
-            if ((routingFlags & RoutingClientFlag_Anonymous) != 0) {
+    mFriendRooms.erase(lobbyFriend->mUserId);
+    if (!mConnection || !mRegistered) {
+        lobbyFriend->mState = 0;
+        Broadcast(new FriendChangedEvent(lobbyFriend, LobbyChange_Modify));
+        Broadcast(new AnnounceFriendEvent(lobbyFriend, LobbyChange_Modify, kInternetChatFlags));
+        return;
+    }
+    // The rooms with their members tell where he is; the answer finishes the locate.
+    lobbyFriend->mState = LobbyFriend_Locating;
+    mLocating.emplace_back(lobbyFriend);
+    Broadcast(new FriendChangedEvent(lobbyFriend, LobbyChange_Modify));
+    if (mLocating.size() == 1)
+        mConnection->GetGroupList(kGroupListFields, Completion(this, &RoutingLogic::OnLocated));
+}
+
+void RoutingLogic::OnLocated(AsyncOp* const op)
+{
+    auto* const list = dynamic_cast<RoutingGetGroupListOp*>(op);
+    const std::vector<SmartPtr<LobbyFriend>> located = std::move(mLocating);
+    mLocating.clear();
+    const bool answered = list != nullptr && op->GetStatus() == QS_Success && mConnection;
+    for (const SmartPtr<LobbyFriend>& lobbyFriend : located) {
+        lobbyFriend->mState = 0;
+        LobbyClient* online = nullptr;
+        if (answered && mServer && mServer->mClients)
+            for (const SmartPtr<LobbyClient>& client : mServer->mClients->GetClients())
+                if (client->mAccountId != 0 && client->mAccountId == lobbyFriend->mUserId)
+                    online = client.get();
+        if (online != nullptr) {
+            const SmartPtr<SmartRoutingClientInfo> info = mConnection->GetClient(online->mClientId);
+            if (info && (info->mFlags & RoutingClientFlag_Anonymous) != 0) {
                 // He hides his whereabouts: online, nothing more.
                 lobbyFriend->mAnonymous = true;
-                break;
+            } else {
+                lobbyFriend->mLocation = mServer->mAddress;
+                lobbyFriend->mLocationName = mServer->mName;
+                for (const auto& [id, group] : list->mGroups) {
+                    if (group->mMembers.count(online->mClientId) == 0)
+                        continue;
+                    const bool chat = (group->mFlags & kLobbyChatRoomFlags) != 0;
+                    lobbyFriend->mState |= chat ? LobbyFriend_InChatRoom : LobbyFriend_InGameRoom;
+                    if (chat)
+                        mFriendRooms[lobbyFriend->mUserId] = id;
+                }
             }
-            lobbyFriend->mLocation = mServer->mAddress;
-            lobbyFriend->mLocationName = mServer->mName;
-            if (mRoomClients->FindById(client->mClientId) != nullptr)
-                lobbyFriend->mState |= LobbyFriend_InChatRoom;
-            break;
         }
+        Broadcast(new FriendChangedEvent(lobbyFriend.get(), LobbyChange_Modify));
+        Broadcast(
+            new AnnounceFriendEvent(lobbyFriend.get(), LobbyChange_Modify, kInternetChatFlags));
     }
-    Broadcast(new FriendChangedEvent(lobbyFriend, LobbyChange_Modify));
-    Broadcast(new AnnounceFriendEvent(lobbyFriend, LobbyChange_Modify, kInternetChatFlags));
+    LobbyBroadcastLobbyEvent(LobbyEvent_ServerConnected);
+}
+
+bool RoutingLogic::JoinFriendsRoom(LobbyFriend* const lobbyFriend)
+{
+    if (lobbyFriend == nullptr || !lobbyFriend->mLocation.IsValid())
+        return false;
+    const auto room = mFriendRooms.find(lobbyFriend->mUserId);
+    if (room == mFriendRooms.end())
+        return false;
+    return JoinRoom(lobbyFriend->mLocation, room->second, GUIString());
 }
 
 void RoutingLogic::LocateAllFriends()
@@ -1129,7 +1169,6 @@ void RoutingLogic::LocateAllFriends()
     const LobbyFriendMap friends = LobbyGetFriendMap();
     for (const auto& [userId, lobbyFriend] : friends)
         LocateFriend(lobbyFriend.get());
-    LobbyBroadcastLobbyEvent(LobbyEvent_ServerConnected);
 }
 
 void RoutingLogic::FriendAction(const int action, LobbyFriend* const lobbyFriend, int mode)
@@ -1311,9 +1350,7 @@ bool RoutingLogic::HandleEvent(ComponentEvent* const event)
         return true;
     case LobbyEvent_JoinFriendsRoom:
         if (auto* const join = dynamic_cast<JoinFriendsRoomEvent*>(event))
-            if (join->mFriend && join->mFriend->mLocation.IsValid() && mServer &&
-                join->mFriend->mLocation == mServer->mAddress && mInRoom)
-                return true;
+            JoinFriendsRoom(join->mFriend.get());
         return true;
     case LobbyEvent_QuickPlay:
         if (auto* const quick = dynamic_cast<QuickPlayEvent*>(event))

@@ -72,7 +72,10 @@ public:
     void FriendAction(int action, LobbyFriend* lobbyFriend, int mode);
     // Adds the named user of the current server as a friend; false when refused.
     bool AddFriendByName(const GUIString& name);
+    // Asks the server's rooms with their members; the friend's state and location follow.
     void LocateFriend(LobbyFriend* lobbyFriend);
+    // 100026: joins the chat room the friend was last located in; false when unknown.
+    bool JoinFriendsRoom(LobbyFriend* lobbyFriend);
     void LocateAllFriends();
     void QuickPlay(int skill);
     // The client flags 4 and 64 from the user's options, sent to the server he is on.
@@ -130,6 +133,7 @@ private:
     void OnGroupQueryConnected(AsyncOp* op);
     void OnGroupList(AsyncOp* op);
     void OnRequestDone(AsyncOp* op);
+    void OnLocated(AsyncOp* op);
     void OnModeratorDone(AsyncOp* op);
 
     void Connect(LobbyServer* server);
@@ -179,6 +183,9 @@ private:
     GUIString mLastError;
     uint64_t mFlagsSent = 0;
     bool mWantModerator = false;
+    // Friends being located, and the chat room each was found in (by user id).
+    std::vector<SmartPtr<LobbyFriend>> mLocating;
+    std::map<uint64_t, uint16_t> mFriendRooms;
     SmartPtr<RoomDialog> mRoomDialog;
     SmartPtr<CreateRoomDialog> mCreateRoom;
     SmartPtr<AddFriendDialog> mAddFriend;

@@ -259,10 +259,29 @@ TEST_F(RoutingLogicTest, FriendsAreAddedLocatedHiddenByAnonymityAndRemoved)
     ASSERT_FALSE(Events<FriendChangedEvent>(*recorder).empty());
     EXPECT_TRUE(Events<FriendChangedEvent>(*recorder).back()->IsAdd());
 
-    mLogic->FriendAction(FriendAction_Locate, bob.get(), 0);
+    const auto locate = [&] {
+        ASSERT_TRUE(RunUntil([&] { mLogic->FriendAction(FriendAction_Locate, bob.get(), 0); },
+                             [&] { return (bob->mState & LobbyFriend_Locating) == 0; }));
+    };
+    locate();
     EXPECT_EQ(ServerNamed("Main")->mAddress, bob->mLocation);
-    EXPECT_EQ(LobbyFriend_InChatRoom, bob->mState & LobbyFriend_InChatRoom);
+    EXPECT_EQ(LobbyFriend_InChatRoom, bob->mState);
     EXPECT_FALSE(bob->mAnonymous);
+
+    // Where he goes, the user follows: bob moves to Newcomers, is located there and joined.
+    uint16_t newcomers = 0;
+    for (const auto& [id, group] : ServerNamed("Main")->mGroups)
+        if (group->mName == GUIString("Newcomers"))
+            newcomers = id;
+    ASSERT_NE(0, newcomers);
+    mPeer->LeaveGroup(mRoom, nullptr);
+    mPeer->JoinGroup(newcomers, L"", L"", 1, 0, mPeerDone.get());
+    ASSERT_NE(nullptr, PeerWait<RoutingJoinGroupOp>());
+    locate();
+    EXPECT_EQ(LobbyFriend_InChatRoom, bob->mState);
+    ASSERT_TRUE(RunUntil(
+        [&] { LobbyHarness::Inject(LobbyGetContainer(), new JoinFriendsRoomEvent(bob.get())); },
+        [&] { return LobbyGetChatGroup() != nullptr && LobbyGetChatGroup()->mId == newcomers; }));
 
     // With flag 64 he is online but his whereabouts are hidden.
     ASSERT_TRUE(RunUntil(
@@ -275,7 +294,7 @@ TEST_F(RoutingLogicTest, FriendsAreAddedLocatedHiddenByAnonymityAndRemoved)
                 mLogic->GetConnection()->GetClient(mPeer->GetMyClientId());
             return info && (info->mFlags & RoutingClientFlag_Anonymous) != 0;
         }));
-    mLogic->FriendAction(FriendAction_Locate, bob.get(), 0);
+    locate();
     EXPECT_TRUE(bob->mAnonymous);
     EXPECT_FALSE(bob->mLocation.IsValid());
     EXPECT_EQ(0u, bob->mState);
