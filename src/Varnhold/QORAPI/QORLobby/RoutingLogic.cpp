@@ -598,6 +598,10 @@ LobbyClient* RoutingLogic::AddRoomClient(const RoutingClientInfo& info)
     client->mName = GUIString(info.mName);
     client->mClientId = info.mClientId;
     client->mAccountId = static_cast<unsigned long>(info.mUserId);
+    // A join notice may lack the user id the server's client list gave.
+    if (client->mAccountId == 0 && mServer && mServer->mClients)
+        if (LobbyClient* const known = mServer->mClients->FindById(info.mClientId))
+            client->mAccountId = known->mAccountId;
     client->mChatRoomId = mRoomId;
     client->mFlags = LobbyClientFlagsOf(info.mFlags);
     for (const GUIString& ignored : LobbyGetIgnoredNames())

@@ -480,3 +480,67 @@ TEST_F(RoutingLogicTest, AFailedRoomQueryLiftsTheWaitAndSendsTheNextRefreshToThe
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RoutingLogicTest, TheOtherActionsOnAUserBlockAwayWhisperLocateAndKeepFriends)
+{
+    ConnectPeer();
+    PeerJoin();
+    LogInAlice();
+    const SmartPtr<BroadcastRecorder> recorder(new BroadcastRecorder());
+    EnterLobbyRoom(*recorder);
+    LobbyClient* const bob = mLogic->GetRoomClients()->FindByName(GUIString("bob"));
+    ASSERT_NE(nullptr, bob);
+    const uint16_t alice = mLogic->GetMyClientId();
+
+    // 3 and 11: a blocked user's chat is not shown.
+    mLogic->ClientAction(ClientAction_Block, 1 | 4, bob);
+    EXPECT_TRUE(bob->mBlocked);
+    // His line, then a change of his flags that reaches the lobby after it.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            mPeer->SendChat(L"blocked line", 0, mRoom, nullptr);
+            mPeer->SetClientFlags(RoutingClientFlag_Away, RoutingClientFlag_Away, 0, 0, nullptr);
+        },
+        [&] { return bob->IsAway(); }));
+    mLogic->ClientAction(ClientAction_Unblock, 1 | 4, bob);
+    EXPECT_FALSE(bob->mBlocked);
+    EXPECT_TRUE(Events<RecvChatEvent>(*recorder).empty());
+    ASSERT_TRUE(RunUntil([&] { mPeer->SendChat(L"open line", 0, mRoom, nullptr); },
+                         [&] { return !Events<RecvChatEvent>(*recorder).empty(); }));
+    EXPECT_EQ(GUIString("open line"), Events<RecvChatEvent>(*recorder).back()->mText);
+
+    // 10 and 4: the away flag as the other user's connection sees it.
+    const auto away = [&] {
+        const SmartPtr<SmartRoutingClientInfo> info = mPeer->GetClient(alice);
+        return info && (info->mFlags & RoutingClientFlag_Away) != 0;
+    };
+    ASSERT_TRUE(RunUntil([&] { mLogic->ClientAction(ClientAction_SetAway, 1 | 4, bob); }, away));
+    ASSERT_TRUE(RunUntil([&] { mLogic->ClientAction(ClientAction_ClearAway, 1 | 4, bob); },
+                         [&] { return !away(); }));
+
+    // 16: the chat input is prefilled with a whisper to him; 17: where he is.
+    mLogic->ClientAction(ClientAction_Whisper, 1 | 4, bob);
+    ASSERT_FALSE(Events<SetChatInputEvent>(*recorder).empty());
+    EXPECT_EQ(2, Events<SetChatInputEvent>(*recorder).back()->mKind);
+    EXPECT_EQ(GUIString("bob"), Events<SetChatInputEvent>(*recorder).back()->mText);
+    mLogic->ClientAction(ClientAction_Locate, 1, bob);
+    ASSERT_FALSE(Events<AnnounceClientLocationEvent>(*recorder).empty());
+    const AnnounceClientLocationEvent* const where =
+        Events<AnnounceClientLocationEvent>(*recorder).back();
+    EXPECT_EQ(GUIString("Lobby"), where->mChatRoom);
+    EXPECT_EQ(1 | 4, where->mFlags);
+
+    // 1 and 9: a friend added from the room and removed again.
+    mLogic->ClientAction(ClientAction_AddFriend, 1 | 4, bob);
+    ASSERT_EQ(1u, LobbyGetFriendMap().size());
+    EXPECT_TRUE(bob->IsFriend());
+    mLogic->ClientAction(ClientAction_RemoveFriend, 1 | 4, bob);
+    EXPECT_TRUE(LobbyGetFriendMap().empty());
+    EXPECT_FALSE(bob->IsFriend());
+    for (const RecvChatEvent* chat : Events<RecvChatEvent>(*recorder))
+        EXPECT_NE(GUIString("blocked line"), chat->mText);
+}
+
+} // namespace
