@@ -296,6 +296,7 @@ void RoutingLogic::Connect(LobbyServer* const server)
     mConnection->SetProductName(std::string());
     mConnection->SetDefaultCompletion(Completion(this, &RoutingLogic::OnNotice));
     mConnection->SetConnectCompletion(Completion(this, &RoutingLogic::OnConnected));
+    mConnection->SetCloseCompletion(Completion(this, &RoutingLogic::OnClosed));
     if (mAuth)
         mConnection->SetAuth(mAuth.get(), AuthType_Encrypt);
     mConnectPending = true;
@@ -310,6 +311,7 @@ void RoutingLogic::Disconnect(const bool lost)
     if (mConnection) {
         mConnection->SetDefaultCompletion(nullptr);
         mConnection->SetConnectCompletion(nullptr);
+        mConnection->SetCloseCompletion(nullptr);
         mConnection->Close();
         mConnection = nullptr;
     }
@@ -322,6 +324,15 @@ void RoutingLogic::Disconnect(const bool lost)
     mRegistered = false;
     mMyClientId = kLobbyNoClientId;
     LobbySetCurrentServer(nullptr, nullptr);
+}
+
+void RoutingLogic::OnClosed(AsyncOp* /*op*/)
+{
+    // The server closed the connection or it broke: the room is left as lost, and said so.
+    if (!mConnection || mConnection->IsConnected())
+        return;
+    Disconnect(true);
+    ShowError(GUIString("Disconnected"), GUIString("The connection to the chat server was lost."));
 }
 
 void RoutingLogic::OnConnected(AsyncOp* const op)

@@ -124,6 +124,7 @@ private:
 
     void OnDirectory(AsyncOp* op);
     void OnConnected(AsyncOp* op);
+    void OnClosed(AsyncOp* op);
     void OnRegistered(AsyncOp* op);
     void OnServerClients(AsyncOp* op);
     void OnServerGroups(AsyncOp* op);

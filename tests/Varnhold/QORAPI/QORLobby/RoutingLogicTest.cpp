@@ -544,3 +544,35 @@ TEST_F(RoutingLogicTest, TheOtherActionsOnAUserBlockAwayWhisperLocateAndKeepFrie
 }
 
 } // namespace
+
+namespace {
+
+// A server that drops the connection at the first chat line: the lobby leaves the room as lost
+// and says so.
+TEST_F(RoutingLogicTest, ALostConnectionLeavesTheRoomAsDisconnectedAndSaysSo)
+{
+    const std::string faults = QORTest::FaultFile("routing 54 refuse\n");
+    QORTest::TestLobby dropping("", {"--routing", "0", "--faults", faults});
+    ASSERT_TRUE(dropping.mReady);
+    SmartPtr<LobbyServer> server(new LobbyServer());
+    server->mName = GUIString("Dropping");
+    server->mAddress = dropping.Address("routing");
+    LobbyGetServerList()->push_back(server);
+    LobbySetCurrentUser(GUIString("carol"));
+    const SmartPtr<BroadcastRecorder> recorder(new BroadcastRecorder());
+    mLobby.ScriptDialog<OkCancelDialog>(kLobbyOk);
+    ASSERT_TRUE(RunUntil(
+        [&] { ASSERT_TRUE(mLogic->CreateRoom(server->mAddress, GUIString("Mine"), GUIString())); },
+        [&] { return !Events<JoinedRoomEvent>(*recorder).empty(); }));
+    ASSERT_TRUE(RunUntil([&] { Type(L"hello"); },
+                         [&] { return !Events<LeftRoomEvent>(*recorder).empty(); }));
+    const LeftRoomEvent* const left = Events<LeftRoomEvent>(*recorder).back();
+    EXPECT_EQ(1, left->mDisconnected);
+    EXPECT_EQ(0, left->mAnnounce);
+    EXPECT_EQ(nullptr, mLogic->GetConnection());
+    EXPECT_FALSE(server->IsConnected());
+    EXPECT_EQ(GUIString("The connection to the chat server was lost."), mLogic->GetLastError());
+    std::remove(faults.c_str());
+}
+
+} // namespace
