@@ -12,14 +12,12 @@ namespace {
 
 TEST(LobbyEventsTest, RoomSpecsTakenMarksAndKinds)
 {
-    EXPECT_TRUE(
-        LobbyRoomSpecMatches(LobbyRoomSpec_Chat, LobbyRoomSpec_Chat | LobbyRoomSpec_Internet));
+    EXPECT_TRUE(LobbyRoomSpecMatches(LobbyRoomSpec_Chat, LobbyRoomSpec_Chat | LobbyRoomSpec_Internet));
     EXPECT_TRUE(LobbyRoomSpecMatches(0, LobbyRoomSpec_Chat));
     EXPECT_FALSE(LobbyRoomSpecMatches(LobbyRoomSpec_Chat | LobbyRoomSpec_Team, LobbyRoomSpec_Chat));
 
     SmartPtr<LobbyFriend> pal(new LobbyFriend());
-    SmartPtr<AnnounceFriendEvent> announce(
-        new AnnounceFriendEvent(pal.get(), LobbyChange_Modify, 4));
+    SmartPtr<AnnounceFriendEvent> announce(new AnnounceFriendEvent(pal.get(), LobbyChange_Modify, 4));
     EXPECT_FALSE(announce->mTaken);
     EXPECT_TRUE(announce->Take());
     EXPECT_FALSE(announce->Take()) << "only the first control answers";
@@ -31,8 +29,8 @@ TEST(LobbyEventsTest, RoomSpecsTakenMarksAndKinds)
         int mChange;
         bool mAdd, mDelete, mModify;
     };
-    for (const Kind k :
-         {Kind{0, true, false, false}, Kind{1, false, true, false}, Kind{2, false, false, true}}) {
+    for (const Kind k : {Kind{0, true, false, false}, Kind{1, false, true, false},
+                         Kind{2, false, false, true}}) {
         SmartPtr<FriendChangedEvent> e(new FriendChangedEvent(pal.get(), k.mChange));
         EXPECT_EQ(e->IsAdd(), k.mAdd);
         EXPECT_EQ(e->IsDelete(), k.mDelete);

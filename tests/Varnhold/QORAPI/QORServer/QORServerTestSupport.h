@@ -125,8 +125,7 @@ inline std::string CommittedConfig()
     const size_t documents = config.find("\ndocuments documents");
     if (documents != std::string::npos)
         config.replace(documents + 1, 19,
-                       "documents " + std::string(VH_SOURCE_DIR) +
-                           "/tools/vhlobbyserver/documents");
+                       "documents " + std::string(VH_SOURCE_DIR) + "/tools/vhlobbyserver/documents");
     return config;
 }
 
