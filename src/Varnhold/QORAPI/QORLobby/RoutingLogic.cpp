@@ -60,14 +60,17 @@ LobbyCompletion<T>* Completion(T* self, void (T::*member)(AsyncOp*))
 } // namespace
 
 RoutingLogic::RoutingLogic()
-    : mChatParser(new ChatCommandParser()), mRoomClients(new LobbyClientList())
+    : mChatParser(new ChatCommandParser()), mGameParser(new ChatCommandParser()),
+      mRoomClients(new LobbyClientList())
 {
     mChatParser->SetClientList(&mParserClients);
+    mGameParser->SetClientList(&mGameParserClients);
 }
 
 RoutingLogic::~RoutingLogic()
 {
     mChatParser->SetClientList(nullptr);
+    mGameParser->SetClientList(nullptr);
 }
 
 void RoutingLogic::BindDialogs(ComponentConfig* const top)
@@ -672,8 +675,14 @@ SmartPtr<LobbyClient> RoutingLogic::ClientFor(const uint16_t clientId) const
 // ---- Notifications.
 
 void RoutingLogic::HandlePeerChat(const uint16_t senderId, const uint16_t chatFlags,
-                                  const std::wstring& text)
+                                  const std::wstring& text, const std::vector<uint16_t>& recipients)
 {
+    // Sent to the game room: the game room's chat; otherwise the chat room's.
+    const uint16_t gameRoom = GetGameRoomId();
+    int flags = kInternetChatFlags;
+    for (const uint16_t to : recipients)
+        if (gameRoom != 0xFFFF && to == gameRoom)
+            flags = 2 | 4;
     const SmartPtr<LobbyClient> sender = ClientFor(senderId);
     if (sender->mIgnored || sender->mBlocked)
         return;
@@ -685,11 +694,11 @@ void RoutingLogic::HandlePeerChat(const uint16_t senderId, const uint16_t chatFl
         kind |= 4;
         recipient = ClientFor(mMyClientId);
         mChatParser->SetReplyTarget(sender->mName.GetWString());
+        mGameParser->SetReplyTarget(sender->mName.GetWString());
     }
     if ((chatFlags & 16) != 0)
         kind |= 16;
-    Broadcast(new RecvChatEvent(kInternetChatFlags, kind, sender.get(), GUIString(text),
-                                recipient.get()));
+    Broadcast(new RecvChatEvent(flags, kind, sender.get(), GUIString(text), recipient.get()));
 }
 
 void RoutingLogic::OnNotice(AsyncOp* const op)
@@ -702,7 +711,7 @@ void RoutingLogic::OnNotice(AsyncOp* const op)
         if (games->OnRoutingNotice(op))
             return;
     if (auto* const chat = dynamic_cast<RoutingPeerChatOp*>(op)) {
-        HandlePeerChat(chat->mSenderId, chat->mChatFlags, chat->mText);
+        HandlePeerChat(chat->mSenderId, chat->mChatFlags, chat->mText, chat->mRecipients);
     } else if (auto* const joined = dynamic_cast<RoutingClientJoinedGroupOp*>(op)) {
         if (!mInRoom || joined->mGroupId != mRoomId || joined->mClientId == mMyClientId)
             return;
@@ -832,17 +841,36 @@ void RoutingLogic::OnRequestDone(AsyncOp* const op)
 
 // ---- Chat input and actions on users.
 
+uint16_t RoutingLogic::GetGameRoomId() const
+{
+    InternetGameLogic* const games = LobbyGetInternetGameLogic();
+    return games != nullptr && games->GetSession()->InGame() ? games->GetGameRoomId() : 0xFFFF;
+}
+
 ChatCommandParser* RoutingLogic::GetRoomParser(const int flags)
 {
     if ((flags & 1) != 0)
         return mChatParser.get();
-    return nullptr;
+    if ((flags & 2) == 0 || GetGameRoomId() == 0xFFFF || GetMyLobbyGame() == nullptr || !mServer)
+        return nullptr;
+    // The staged game's members under the ids the routing server knows them by.
+    mGameParserClients.clear();
+    for (const SmartPtr<LobbyClient>& member : GetMyLobbyGame()->mClientList->GetClients()) {
+        const LobbyClient* const known =
+            mServer->mClients ? mServer->mClients->FindByName(member->mName) : nullptr;
+        if (known != nullptr)
+            mGameParserClients.push_back(
+                {member->mName.GetWString(), known->mClientId, known->IsModerator()});
+    }
+    return mGameParser.get();
 }
 
 void RoutingLogic::ChatInput(const int flags)
 {
-    ChatCommandParser* const parser = GetRoomParser(flags);
-    if (parser == nullptr || !mConnection || !mRegistered || !mInRoom)
+    const bool game = (flags & 2) != 0;
+    ChatCommandParser* const parser = game ? mGameParser.get() : mChatParser.get();
+    const uint16_t room = game ? GetGameRoomId() : mRoomId;
+    if (!mConnection || !mRegistered || room == 0xFFFF || (!game && !mInRoom))
         return;
     const std::wstring& message = parser->GetMessage();
     const uint16_t target = parser->GetTargetClientId();
@@ -851,11 +879,11 @@ void RoutingLogic::ChatInput(const int flags)
         target != kLobbyNoClientId ? ClientFor(target) : SmartPtr<LobbyClient>();
     switch (parser->GetCommand()) {
     case ChatCommand_Chat:
-        mConnection->SendChat(message, 0, mRoomId, Completion(this, &RoutingLogic::OnRequestDone));
+        mConnection->SendChat(message, 0, room, Completion(this, &RoutingLogic::OnRequestDone));
         Broadcast(new RecvChatEvent(flags, 0, me.get(), GUIString(message), nullptr));
         break;
     case ChatCommand_Emote:
-        mConnection->SendChat(message, 2, mRoomId, Completion(this, &RoutingLogic::OnRequestDone));
+        mConnection->SendChat(message, 2, room, Completion(this, &RoutingLogic::OnRequestDone));
         Broadcast(new RecvChatEvent(flags, 2, me.get(), GUIString(message), nullptr));
         break;
     case ChatCommand_Whisper:
@@ -898,35 +926,35 @@ void RoutingLogic::ChatInput(const int flags)
     case ChatCommand_ServerMute:
     case ChatCommand_Mute:
         Moderate(ClientAction_Mute, targetClient.get(),
-                 parser->GetCommand() == ChatCommand_ServerMute ? 0xFFFF : mRoomId,
+                 parser->GetCommand() == ChatCommand_ServerMute ? 0xFFFF : room,
                  parser->GetSeconds(), message);
         break;
     case ChatCommand_ServerBan:
     case ChatCommand_Ban:
         Moderate(ClientAction_Ban, targetClient.get(),
-                 parser->GetCommand() == ChatCommand_ServerBan ? 0xFFFF : mRoomId,
+                 parser->GetCommand() == ChatCommand_ServerBan ? 0xFFFF : room,
                  parser->GetSeconds(), message);
         break;
     case ChatCommand_Unmute:
     case ChatCommand_ServerUnmute:
         Moderate(ClientAction_Unmute, targetClient.get(),
-                 parser->GetCommand() == ChatCommand_ServerUnmute ? 0xFFFF : mRoomId, 0, message);
+                 parser->GetCommand() == ChatCommand_ServerUnmute ? 0xFFFF : room, 0, message);
         break;
     case ChatCommand_Unban:
     case ChatCommand_ServerUnban:
         if (targetClient)
-            mConnection->BanClient(
-                parser->GetCommand() == ChatCommand_ServerUnban ? 0xFFFF : mRoomId, false, 0,
-                std::wstring(), target, Completion(this, &RoutingLogic::OnRequestDone));
+            mConnection->BanClient(parser->GetCommand() == ChatCommand_ServerUnban ? 0xFFFF : room,
+                                   false, 0, std::wstring(), target,
+                                   Completion(this, &RoutingLogic::OnRequestDone));
         break;
     case ChatCommand_Invite:
     case ChatCommand_Uninvite:
         if (targetClient) {
             const bool invite = parser->GetCommand() == ChatCommand_Invite;
-            mConnection->InviteClient(mRoomId, target, invite, message,
+            mConnection->InviteClient(room, target, invite, message,
                                       Completion(this, &RoutingLogic::OnRequestDone));
             Broadcast(new GroupInvitationEvent(
-                flags, LobbyGetChatGroup() ? LobbyGetChatGroup()->mName : GUIString(), mRoomId,
+                flags, LobbyGetChatGroup() ? LobbyGetChatGroup()->mName : GUIString(), room,
                 targetClient.get(), invite, GUIString(message), true));
         }
         break;
@@ -1320,10 +1348,14 @@ bool RoutingLogic::HandleEvent(ComponentEvent* const event)
         return true;
     }
     case LobbyEvent_ChatInput: {
-        const int flags = kInternetChatFlags;
-        if (!mInRoom)
+        // The parser that read a new line tells which room the line is for.
+        const bool game = mGameParser->GetInputCount() != mGameLinesDone;
+        const bool chat = mChatParser->GetInputCount() != mChatLinesDone;
+        mGameLinesDone = mGameParser->GetInputCount();
+        mChatLinesDone = mChatParser->GetInputCount();
+        if (!game && !chat)
             return false;
-        ChatInput(flags);
+        ChatInput(game ? 2 | 4 : kInternetChatFlags);
         return true;
     }
     case LobbyEvent_JoinRoom: {

@@ -86,7 +86,8 @@ public:
     // server then knows the user's id, which friends are kept by). Null: plain connections.
     void SetAuthContext(AuthContext* context);
 
-    // The room's parser by room-spec flags (1 chat room, 2 game room), null without a room.
+    // The room's parser by room-spec flags (1 chat room, 2 the internet game room the user is
+    // in, whose list is then brought up to date), null without such a room.
     ChatCommandParser* GetRoomParser(int flags);
     ChatCommandParser* GetChatParser() { return mChatParser.get(); }
     SmartRoutingConnection* GetConnection() const { return mConnection.get(); }
@@ -94,6 +95,8 @@ public:
     LobbyClientList* GetRoomClients() const { return mRoomClients.get(); }
     uint16_t GetMyClientId() const { return mMyClientId; }
     uint16_t GetRoomId() const { return mRoomId; }
+    // The internet game room the user hosts or is in, 0xFFFF when none.
+    uint16_t GetGameRoomId() const;
     bool IsConnectPending() const { return mConnectPending; }
     // The seconds of the last directory request (0: never) and of a server's last room query.
     uint32_t GetLastDirectoryRequest() const { return mLastDirectory; }
@@ -111,7 +114,8 @@ public:
     // smart connection's own finished notifications.
     void OnNotice(AsyncOp* op);
     // The room chat as the chat control gets it.
-    void HandlePeerChat(uint16_t senderId, uint16_t chatFlags, const std::wstring& text);
+    void HandlePeerChat(uint16_t senderId, uint16_t chatFlags, const std::wstring& text,
+                        const std::vector<uint16_t>& recipients = {});
 
 private:
     struct ServerQuery
@@ -162,6 +166,12 @@ private:
     SmartPtr<AuthContext> mAuth;
     SmartPtr<LobbyServer> mServer;
     SmartPtr<ChatCommandParser> mChatParser;
+    // The game room's parser, its clients by their routing ids, and the lines of each parser
+    // already carried out.
+    SmartPtr<ChatCommandParser> mGameParser;
+    std::vector<ChatParserClient> mGameParserClients;
+    uint32_t mChatLinesDone = 0;
+    uint32_t mGameLinesDone = 0;
     SmartPtr<LobbyClientList> mRoomClients;
     std::vector<ChatParserClient> mParserClients;
     // The room's clients by id (the list keeps their order of arrival).

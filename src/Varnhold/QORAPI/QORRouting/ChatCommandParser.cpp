@@ -279,6 +279,7 @@ bool ChatCommandParser::ReadSeconds(const std::wstring& text, size_t& position,
 
 bool ChatCommandParser::HandleInput(const std::wstring& text)
 {
+    ++mInputs;
     mCommand = ChatCommand_None;
     mError = ChatParse_Ok;
     mTargetName.clear();

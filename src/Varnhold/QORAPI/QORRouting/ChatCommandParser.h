@@ -117,6 +117,8 @@ public:
     const std::wstring& GetMessage() const { return mMessage; }
     // Seconds of a mute, ban or shut-down; 0 means no end.
     uint32_t GetSeconds() const { return mSeconds; }
+    // Lines parsed so far (whoever carries the commands out tells its parsers apart by it).
+    uint32_t GetInputCount() const { return mInputs; }
 
     // One step of the name match: the result after comparing the searched name with a candidate.
     static int MatchStep(const std::wstring& searched, const std::wstring& candidate, int result,
@@ -143,6 +145,7 @@ private:
     uint16_t mTargetId = 0xFFFF;
     std::wstring mMessage;
     uint32_t mSeconds = 0;
+    uint32_t mInputs = 0;
 };
 
 } // namespace QORAPI

@@ -216,6 +216,33 @@ TEST_F(InternetGameLogicTest, AHostedGameIsFoundJoinedStagedAndStartedWithTwoAnd
     EXPECT_TRUE(mGames->GetCarrier()->IsMember(mPeer->GetMyClientId()));
     EXPECT_EQ(2, game->mClientList->GetNumClients());
 
+    // The game room's chat both ways: bob's line to the room is the game room's chat, and the
+    // lobby's game-room parser sends to the room and whispers by the routing ids.
+    const SmartPtr<BroadcastRecorder> recorder(new BroadcastRecorder());
+    ASSERT_TRUE(RunFeeding([&] { mPeer->SendChat(L"good luck", 0, room, nullptr); },
+                           [&] { return !Events<RecvChatEvent>(*recorder).empty(); }));
+    EXPECT_EQ(2 | 4, Events<RecvChatEvent>(*recorder).back()->mFlags);
+    EXPECT_EQ(GUIString("good luck"), Events<RecvChatEvent>(*recorder).back()->mText);
+    for (const wchar_t* const line : {L"have fun", L"/w bob only you"}) {
+        ChatCommandParser* const parser = LobbyGetRoomChatParser(2 | 4);
+        ASSERT_NE(nullptr, parser);
+        ASSERT_TRUE(parser->HandleInput(line));
+        const std::wstring text = parser->GetMessage();
+        ASSERT_TRUE(RunFeeding(
+            [&] {
+                LobbyTest::LobbyHarness::Inject(LobbyGetContainer(),
+                                                new LobbyEvent(LobbyEvent_ChatInput));
+            },
+            [&] {
+                return mPeerNotices->Find<RoutingPeerChatOp>(
+                           [&](RoutingPeerChatOp& chat) { return chat.mText == text; }) != nullptr;
+            }));
+        const RoutingPeerChatOp* const heard = mPeerNotices->Find<RoutingPeerChatOp>(
+            [&](RoutingPeerChatOp& chat) { return chat.mText == text; });
+        EXPECT_EQ(std::vector<uint16_t>{text == L"have fun" ? room : mPeer->GetMyClientId()},
+                  heard->mRecipients);
+    }
+
     // Data that does not come from a member of the room is dropped, whatever it claims.
     const int dropped = mGames->GetCarrier()->GetDropped();
     const std::vector<uint8_t> forged = {StagingMsg_Start};
