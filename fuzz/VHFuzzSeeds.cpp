@@ -2365,6 +2365,20 @@ void OnlineClientSeeds()
          Bytes{'K', 0, 'o', 0, 'r', 0, 0, 0, 'V', 0, 'e', 0, 'l', 0, 0, 0});
     Seed("qor_routing_ignorefile", "surrogates-and-tail",
          Bytes{'A', 0, 0x3D, 0xD8, 0x00, 0xDE, 0, 0, 0, 0, 'Z', 0, 'q'});
+    // Chat lines (settings byte, then UTF-16 little-endian): a whisper to a prefix, a timed
+    // server mute with a reason, a quoted name, and an emote.
+    const auto ChatLine = [](uint8_t settings, const std::string& line) {
+        Bytes out{settings};
+        for (const char c : line) {
+            out.push_back(static_cast<uint8_t>(c));
+            out.push_back(0);
+        }
+        return out;
+    };
+    Seed("qor_chat_command", "whisper-prefix", ChatLine(3, "/w bon hi there"));
+    Seed("qor_chat_command", "server-mute", ChatLine(1, "/smute bob 10m spamming"));
+    Seed("qor_chat_command", "quoted-name", ChatLine(1, "/w \"bob smith\" hi"));
+    Seed("qor_chat_command", "colon-emote", ChatLine(4, ":waves"));
     // Firewall answers: reached with an address, and refused without one.
     Seed("qor_firewall_answer", "reached", Bytes{1, 5, 3, 0, 2, 0, 0, 0, 1, 0, 0, 127});
     Seed("qor_firewall_answer", "refused", Bytes{0, 5, 3, 0, 2, 0, 0xFF, 0xFF});

@@ -135,6 +135,11 @@ std::unique_ptr<LobbyService> MakeService(const std::string& name)
     // Routing (the program gives it the server's certificate when it serves authentication).
     if (name == "routing")
         return std::make_unique<RoutingService>(nullptr);
+    if (name == "routing2") {
+        auto second = std::make_unique<RoutingService>(nullptr);
+        second->SetName("routing2");
+        return second;
+    }
     // Event reports.
     if (name == "event")
         return std::make_unique<EventService>();
@@ -153,8 +158,9 @@ const std::vector<std::string>& ServiceNames()
         "authentication",
         // The database proxy.
         "dbproxy",
-        // Routing.
+        // Routing, and a second routing server (the lobby's server list).
         "routing",
+        "routing2",
         // Event reports.
         "event",
     };

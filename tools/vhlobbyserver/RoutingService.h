@@ -37,7 +37,10 @@ public:
     explicit RoutingService(const QORAPI::AuthPeerData* peerData) : mPeerData(peerData) {}
     ~RoutingService() override;
 
-    const char* Name() const override { return "routing"; }
+    const char* Name() const override { return mName; }
+    // A second routing server of the same process answers under its own name ("routing2"), so
+    // that the directory's entries and the printed ports tell the two apart.
+    void SetName(const char* name) { mName = name; }
     int FieldSize() const override { return 2; }
     void OnMessage(const Bytes&, std::vector<Bytes>&) override {}
     void OnPeerMessage(const LobbyPeer& peer, const Bytes& body,
@@ -147,6 +150,7 @@ private:
     uint32_t mNextReconnect = 0x78;
     uint16_t mNextGroup = 1;
     bool mTrace = false;
+    const char* mName = "routing";
 };
 
 } // namespace VHLobby

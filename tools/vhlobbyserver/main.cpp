@@ -357,15 +357,16 @@ int main(int argc, char** argv)
             server.AddService(std::move(proxy), ports[service]);
             continue;
         }
-        if (service == "routing") {
+        if (service == "routing" || service == "routing2") {
             // With authentication before it, routing accepts type-2 peer authentication.
             auto routing = std::make_unique<VHLobby::RoutingService>(
                 authenticationService == nullptr
                     ? nullptr
                     : authenticationService
-                          ->MakeServerPeerData(1, "routing",
+                          ->MakeServerPeerData(1, service.c_str(),
                                                QORAPI::PeerAuthClient::kDefaultServerTrust)
                           .get());
+            routing->SetName(service == "routing2" ? "routing2" : "routing");
             routing->SetTrace(routingTrace != 0);
             for (const std::wstring& room : standingRooms)
                 routing->AddStandingRoom(room);

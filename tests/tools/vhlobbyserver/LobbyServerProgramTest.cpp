@@ -173,16 +173,17 @@ TEST(LobbyServerProgramTest,
 {
     LobbyServerProcess server({"--config", VH_LOBBY_SERVER_CONFIG, "--directory", "0", "--firewall",
                                "0", "--authentication", "0", "--http", "0", "--dbproxy", "0",
-                               "--routing", "0", "--ping-sockets", "2"});
+                               "--routing", "0", "--routing2", "0", "--ping-sockets", "2"});
     ASSERT_TRUE(server.WaitReady());
     std::vector<std::string> services;
     for (const std::string& line : server.Lines())
         services.push_back(line.substr(0, line.find(' ', 14)));
-    EXPECT_EQ(services, (std::vector<std::string>{
-                            "vhlobbyserver common", "vhlobbyserver http", "vhlobbyserver directory",
-                            "vhlobbyserver firewall", "vhlobbyserver authentication",
-                            "vhlobbyserver dbproxy", "vhlobbyserver routing", "vhlobbyserver ping",
-                            "vhlobbyserver ping", "vhlobbyserver ready"}));
+    EXPECT_EQ(services,
+              (std::vector<std::string>{
+                  "vhlobbyserver common", "vhlobbyserver http", "vhlobbyserver directory",
+                  "vhlobbyserver firewall", "vhlobbyserver authentication", "vhlobbyserver dbproxy",
+                  "vhlobbyserver routing", "vhlobbyserver routing2", "vhlobbyserver ping",
+                  "vhlobbyserver ping", "vhlobbyserver ready"}));
     EXPECT_NE(server.Port("directory"), 0);
     EXPECT_NE(server.Port("firewall"), 0);
 }

@@ -4,16 +4,9 @@
 // folder of its own, on the toolkit's base window manager.
 #include <benchmark/benchmark.h>
 
-#include "ComponentConfig.h"
+#include "LobbyBenchLobby.h"
 #include "LobbyEvents.h"
-#include "QORLobby.h"
-#include "ResourceConfig.h"
-#include "VHLobbySettings.h"
-#include "WindowManager.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
 namespace QORAPI {
@@ -21,56 +14,11 @@ namespace {
 
 constexpr int kSubscribers = 60;
 
-class Counter : public Component
-{
-public:
-    void HandleComponentEvent(ComponentEvent* event) override { mSum += event->mEventType; }
-    int64_t mSum = 0;
-};
+using LobbyBench::Counter;
 
-Component* MakeProbe()
+struct OpenLobby : LobbyBench::OpenLobby
 {
-    return new Component();
-}
-
-ComponentConfig* MakeProbeConfig()
-{
-    return new ComponentConfig();
-}
-
-struct OpenLobby
-{
-    OpenLobby()
-    {
-        char pattern[] = "/tmp/vhlobbybenchXXXXXX";
-        if (::mkdtemp(pattern) != nullptr)
-            mFolder = pattern;
-        for (const auto& [name, text] : VHLobbySettings::LobbyCoreLayoutFiles())
-            std::ofstream(mFolder + "/" + name) << text;
-        ResourceConfigTable::AddAllocator("LobbyProbe", &MakeProbeConfig, &MakeProbe);
-        LobbySetLayoutFolder(mFolder);
-        LobbySetDataFolder(mFolder);
-        mOpened = LobbyAddComponentLoader(nullptr, nullptr);
-        for (int i = 0; i < kSubscribers; ++i) {
-            SmartPtr<Counter> c(new Counter());
-            c->SubscribeToBroadcast(true);
-            mCounters.push_back(c);
-        }
-    }
-    ~OpenLobby()
-    {
-        for (const SmartPtr<Counter>& c : mCounters)
-            c->SubscribeToBroadcast(false);
-        LobbyShutdown();
-        LobbySetLayoutFolder("");
-        LobbySetDataFolder("");
-        std::error_code ignored;
-        std::filesystem::remove_all(mFolder, ignored);
-    }
-    SmartPtr<WindowManager> mManager{new WindowManager()};
-    std::string mFolder;
-    bool mOpened = false;
-    std::vector<SmartPtr<Counter>> mCounters;
+    OpenLobby() : LobbyBench::OpenLobby(kSubscribers) {}
 };
 
 void BM_LobbyBroadcastTo60Subscribers(benchmark::State& state)

@@ -10,6 +10,7 @@
 #include "LobbySounds.h"
 #include "ProfileData.h"
 #include "QORLobby.h"
+#include "RoutingLogic.h"
 #include "ServerContext.h"
 
 #include <algorithm>
@@ -133,6 +134,10 @@ bool AccountLogic::HandleControl(const int controlId, ComponentEvent*)
         if (mTOU && mTOU->Reset() >= 0 && LobbyDoDialog(mTOU.get()) == 1)
             mTOU->mAccepted = true;
         return true;
+    case LobbyControl_Logout:
+        // The routing logic leaves its server on the same control.
+        Logout();
+        return false;
     default: return false;
     }
     const LobbyInitChecks* const checks = LobbyGetInitChecks();
@@ -261,6 +266,9 @@ bool AccountLogic::Login(const GUIString& name, const GUIString& password)
     LobbyAddUser(name, LobbyGetRememberPassword() ? password : GUIString(), false);
     std::fprintf(stderr, "Lobby: logged in as %s\n", name.GetString().c_str());
     LobbyPlaySound(LobbySound_Logon);
+    // The routing servers take the same login.
+    if (RoutingLogic* const routing = LobbyGetRoutingLogic())
+        routing->SetAuthContext(mAuth.get());
     LobbyShowInternetScreen();
     return true;
 }
@@ -278,6 +286,8 @@ bool AccountLogic::AcceptTerms()
 
 void AccountLogic::Logout()
 {
+    if (RoutingLogic* const routing = LobbyGetRoutingLogic(); routing != nullptr && mAuth)
+        routing->SetAuthContext(nullptr);
     if (mAuth) {
         mAuth->Kill();
         // The context may outlive the logic in a request that still holds it: the password goes

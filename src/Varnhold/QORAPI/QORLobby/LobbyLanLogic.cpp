@@ -1,5 +1,7 @@
 #include "LobbyLanLogic.h"
 
+#include "InternetGameLogic.h"
+
 #include "LobbyDialogs.h"
 #include "LobbyEvents.h"
 #include "LobbyPrefs.h"
@@ -31,10 +33,17 @@ public:
     LanLogic* mLogic;
 };
 
+// The staged game's session: the LAN room's, else the internet room's when the user is in one.
 StagingSession* Session()
 {
     LanLogic* const logic = LobbyGetLanLogic();
-    return logic != nullptr ? logic->GetSession() : nullptr;
+    StagingSession* const lan = logic != nullptr ? logic->GetSession() : nullptr;
+    if (lan != nullptr && lan->GetRole() != StagingSession::Role::None)
+        return lan;
+    InternetGameLogic* const games = LobbyGetInternetGameLogic();
+    StagingSession* const internet = games != nullptr ? games->GetSession() : nullptr;
+    return internet != nullptr && internet->GetRole() != StagingSession::Role::None ? internet
+                                                                                    : lan;
 }
 
 } // namespace
@@ -414,8 +423,11 @@ bool LanLogic::HandleEvent(ComponentEvent* const event)
         return true;
     }
     case LobbyEvent_ChatInput: {
+        // A line typed in a LAN game room; an internet game room's lines are the routing
+        // logic's, which reads them through the room's parser.
         auto* const input = dynamic_cast<ChatInputEvent*>(event);
-        if (input == nullptr || (input->mFlags & LobbyRoomSpec_Game) == 0)
+        if (input == nullptr || (input->mFlags & LobbyRoomSpec_Game) == 0 ||
+            (input->mFlags & LobbyRoomSpec_Lan) == 0)
             return false;
         HandleChatCommand(input->mLine);
         return true;
@@ -498,6 +510,9 @@ void LobbyLeaveGame(bool)
 {
     if (LanLogic* const logic = LobbyGetLanLogic())
         logic->Leave();
+    if (InternetGameLogic* const games = LobbyGetInternetGameLogic())
+        if (games->GetSession()->GetRole() != StagingSession::Role::None)
+            games->Leave();
 }
 
 void LobbySetGameInProgress(const bool inProgress)

@@ -4,6 +4,7 @@
 #include "BrowserComponent.h"
 #include "ComponentConfig.h"
 #include "ConfigParser.h"
+#include "InternetGameLogic.h"
 #include "LobbyCompletion.h"
 #include "LobbyConfig.h"
 #include "LobbyDialogs.h"
@@ -15,6 +16,7 @@
 #include "NEHolePunchSettings.h"
 #include "PlatPath.h"
 #include "ResourceConfig.h"
+#include "RoutingLogic.h"
 #include "Sound.h"
 #include "Window.h"
 #include "WindowManager.h"
@@ -243,8 +245,11 @@ bool QORLobbyPrv::Init(ResourceConfigTable* const table, const LobbyComponentLoa
     mLogic->AddLogic(mInitLogic.get());
     mLogic->AddLogic(new LanLogic());
     // The online service: the account logic (shut down first, while the library's core still
-    // runs) and the start-up checks.
+    // runs), the routing and internet game logics, and the start-up checks, whose shut-down stops
+    // a core the lobby started itself.
     mLogic->AddLogic(new AccountLogic());
+    mLogic->AddLogic(new RoutingLogic());
+    mLogic->AddLogic(new InternetGameLogic());
     mLogic->AddLogic(new LobbyInitChecks());
 
     mContainer = gContainerFactory != nullptr ? gContainerFactory() : new LobbyContainer();
@@ -763,6 +768,14 @@ LobbyServerList* LobbyGetServerList()
 LobbyGroup* LobbyGetChatGroup()
 {
     return gPrv ? gPrv->mChatGroup.get() : nullptr;
+}
+
+void LobbySetCurrentServer(LobbyServer* const server, LobbyGroup* const chatGroup)
+{
+    if (!gPrv)
+        return;
+    gPrv->mCurrentServer = server;
+    gPrv->mChatGroup = chatGroup;
 }
 
 bool LobbyIsFirewallTestDone()

@@ -156,6 +156,9 @@ bool LobbyIAmReady();
 LobbyServer* LobbyGetCurrentServer();
 LobbyServerList* LobbyGetServerList();
 LobbyGroup* LobbyGetChatGroup();
+// The routing logic sets the server the user chats on and the chat room he is in (nulls when
+// none).
+void LobbySetCurrentServer(LobbyServer* server, LobbyGroup* chatGroup);
 bool LobbyIsFirewallTestDone();
 bool LobbyIsBehindFirewall();
 IPAddr LobbyGetPublicAddress();

@@ -325,6 +325,7 @@ TEST(QORLobbyTest, EventsFromScreensReachTheLogic)
     SmartPtr<LobbyGame> game(new LobbyGame());
     EXPECT_EQ(lobby.RunWith([&] {
         LobbyHarness::Inject(probe, new JoinGameEvent(game.get()));
+        // The routing logic takes quick play before the later logic sees it.
         LobbyHarness::Inject(probe, new QuickPlayEvent(3));
         // The init logic takes its own events before a later logic sees them.
         LobbyHarness::Inject(probe, new LobbyEvent(LobbyEvent_InitRetry));
@@ -334,8 +335,8 @@ TEST(QORLobbyTest, EventsFromScreensReachTheLogic)
         LobbyHarness::Press(back);
     }),
               LobbyExit_Leave);
-    EXPECT_EQ(logic->mEvents, (std::vector<int>{LobbyEvent_JoinGame, LobbyEvent_QuickPlay,
-                                                ComponentEvent_ButtonPressed}));
+    EXPECT_EQ(logic->mEvents,
+              (std::vector<int>{LobbyEvent_JoinGame, ComponentEvent_ButtonPressed}));
     EXPECT_TRUE(logic->mControls.empty());
     EXPECT_EQ(LobbyGetInitLogic()->mRetries, 1);
 }

@@ -743,7 +743,7 @@ TEST_F(SmartRoutingDirectoryTest, TheLobbyScriptServesTwoPlayersWhoLogInMeetAndC
     ::setenv("VH_LOBBY_STATE", state.Native("lobby").c_str(), 1);
     VHLobbyTest::LobbyServerProcess server(
         {"--common", "0", "--http", "0", "--directory", "0", "--firewall", "0", "--authentication",
-         "0", "--dbproxy", "0", "--routing", "0", "--ping-sockets", "0"},
+         "0", "--dbproxy", "0", "--routing", "0", "--routing2", "0", "--ping-sockets", "0"},
         false, std::string(VH_SOURCE_DIR) + "/scripts/lobby-server");
     ::unsetenv("VH_LOBBY_SERVER_PROGRAM");
     ::unsetenv("VH_LOBBY_STATE");
@@ -810,7 +810,10 @@ TEST_F(SmartRoutingDirectoryTest, TheLobbyScriptServesTwoPlayersWhoLogInMeetAndC
                 room = id;
         }
     }
-    EXPECT_EQ((std::vector<std::wstring>{L"Lobby", L"Newcomers", L"Tournaments"}), rooms);
+    EXPECT_EQ((std::vector<std::wstring>{L"Lobby", L"Newcomers", L"Tournaments", L"Quick Play Open",
+                                         L"Quick Play Novice", L"Quick Play Intermediate",
+                                         L"Quick Play Advanced", L"Quick Play Expert"}),
+              rooms);
     ASSERT_NE(0, room);
     for (Player& player : players) {
         AsyncOp* joined = run(

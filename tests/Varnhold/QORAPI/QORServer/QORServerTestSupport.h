@@ -63,6 +63,8 @@ public:
             arguments.insert(arguments.end(), {"--dbproxy", "0"});
         if (config.find("\nrouting ") != std::string::npos)
             arguments.insert(arguments.end(), {"--routing", "0"});
+        if (config.find("\nrouting2 ") != std::string::npos)
+            arguments.insert(arguments.end(), {"--routing2", "0"});
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         mProcess = std::make_unique<VHLobbyTest::LobbyServerProcess>(arguments);
         mReady = mProcess->WaitReady();
