@@ -85,6 +85,7 @@ public:
     // The logged-in user's context: connections to routing servers authenticate with it (the
     // server then knows the user's id, which friends are kept by). Null: plain connections.
     void SetAuthContext(AuthContext* context);
+    AuthContext* GetAuthContext() const { return mAuth.get(); }
 
     // The room's parser by room-spec flags (1 chat room, 2 the internet game room the user is
     // in, whose list is then brought up to date), null without such a room.

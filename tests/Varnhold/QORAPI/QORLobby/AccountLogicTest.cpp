@@ -21,6 +21,7 @@
 #include "PlatConfigStore.h"
 #include "QORAuth/QORAuthTestSupport.h"
 #include "QORServer/QORServerTestSupport.h"
+#include "RoutingLogic.h"
 
 using namespace QORAPI;
 using namespace LobbyTest;
@@ -150,11 +151,15 @@ TEST_F(AccountLogicTest, ALoginRightKeepsTheContextAndAWrongOneShowsWhy)
     EXPECT_TRUE(LobbyOnInternetScreen());
     EXPECT_EQ(LobbyGetCurrentUser().GetWString(), L"alice");
     EXPECT_EQ(mLobby->ScriptsLeft(), 0u);
+    RoutingLogic* const routing = LobbyGetRoutingLogic();
+    ASSERT_NE(routing, nullptr);
+    EXPECT_EQ(routing->GetAuthContext(), context) << "the routing servers take the same login";
 
     // Logging out wipes the password from the context, even one a request still holds.
     const SmartPtr<AuthContext> held(context);
     LobbyLogout();
     EXPECT_EQ(GetLobbyAuthContext(), nullptr);
+    EXPECT_EQ(routing->GetAuthContext(), nullptr);
     EXPECT_TRUE(held->GetPassword().empty());
 }
 
