@@ -8,6 +8,7 @@
 // simulator, every message received through the simulator and then the recorder.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 
@@ -86,7 +87,8 @@ protected:
     NEConnection* mConnection = nullptr;
     NEConnection* mXferConnection = nullptr;
     uint8_t mClientSlot = 255;
-    uint64_t mTicksTaken = 0;
+    // Counted by the receiving thread, read by the simulation.
+    std::atomic<uint64_t> mTicksTaken{0};
     NEMCommunicationsTickResponse* mLastResponse = nullptr;
     std::deque<NEMessage*> mOutgoingInputs;
     std::deque<NEMessage*> mIncomingMessages;

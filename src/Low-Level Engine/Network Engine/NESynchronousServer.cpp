@@ -780,9 +780,10 @@ ESResult NESynchronousServer::BroadcastMessage(NEMessage* const message)
 
 void NESynchronousServer::StartConnectionChecks()
 {
+    // Asked by the set-up screen as it opens, under the interface's locks: the flag is atomic, so
+    // the turn lock (which the server holds while it calls into the interface) is not taken.
     if (!mPublished)
         return;
-    const TSCriticalSectionLock holdTurns(*mSendCommunicationsTickLock);
     mConnectionChecks = true;
 }
 

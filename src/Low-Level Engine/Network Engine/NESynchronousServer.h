@@ -186,7 +186,8 @@ public:
     std::vector<uint8_t> mOutOfSyncSlots;
     // Per tick, every (checksum, slot) reported, in arrival order.
     std::map<unsigned long, std::vector<std::pair<uint32_t, uint8_t>>> mChecksumLog;
-    bool mConnectionChecks = false;
+    // Set by the interface thread too, read by the send thread under the turn lock.
+    std::atomic<bool> mConnectionChecks{false};
     uint32_t mLastConnectionCheckTime = 0;
     unsigned long mExpectedReconnects = 0;
     unsigned long mReconnectsReceived = 0;

@@ -13,10 +13,21 @@
 #include "VHUIELobbyControls.h"
 #include "VHUIESinglePlayer.h"
 #include "VHUIManager.h"
+#include "VHUserInterfaceServices.h"
 
 namespace {
 
 constexpr const char* kServiceName = "VHService";
+
+// Lets the action pass's write hold of the world go for a scope and takes it again after.
+class WorldWriteRelease
+{
+public:
+    WorldWriteRelease() { VHUIServices().WriteUnlockWorld(); }
+    ~WorldWriteRelease() { VHUIServices().WriteLockWorld(); }
+    WorldWriteRelease(const WorldWriteRelease&) = delete;
+    WorldWriteRelease& operator=(const WorldWriteRelease&) = delete;
+};
 
 // The next character of UTF-8 text and where the one after it starts.
 uint32_t NextCharacter(const char*& text)
@@ -127,6 +138,10 @@ void VHAJoinOrHostAGame::Virtual4()
     }
     if (mKind == kVHHostGame) {
         VHSetOpenEvent(kVHSetupForm, new VHUIELEActivateMultiPlayerServer());
+        // The host's own request is seated at once, under the server's turn lock, whose send
+        // thread takes the world's write lock while it hands a turn over: the action pass's hold
+        // of the world is let go meanwhile (the request changes the options, not the world).
+        const WorldWriteRelease release;
         gCommunications->ProcessLocalUserInput(ConnectionRequest(mPlayerName), 255);
         mSucceeded = true;
         return;

@@ -85,8 +85,13 @@ bool IsActive(const VHGameOptionsPlayer& entry)
 // A client changes only its own entry; the host any.
 bool MayChange(unsigned long slot)
 {
-    return slot < kVHSetupSlots && gGameOptions != nullptr &&
-           (VHLobbyIsServer() || gGameOptions->mPlayers[slot].mIsLocal);
+    if (slot >= kVHSetupSlots || gGameOptions == nullptr)
+        return false;
+    if (VHLobbyIsServer())
+        return true;
+    // The client's network thread rewrites the entries under the options' lock.
+    const VHReadHold hold(gGameOptions->mLock);
+    return gGameOptions->mPlayers[slot].mIsLocal;
 }
 
 void SendPlayer(uint32_t field, uint64_t slot, uint64_t value)

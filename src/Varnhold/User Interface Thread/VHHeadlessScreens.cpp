@@ -419,11 +419,25 @@ void PostToInterface(unsigned long message, uintptr_t first = 0, uintptr_t secon
 
 } // namespace
 
-void VHHeadlessScreens::OpenStagingScreen()
+namespace {
+
+void OpenStagingNow()
 {
     UIForm* const setup = SetupForm();
     if (setup != nullptr && gUserInterface != nullptr && !IsSetupOnStack())
         gUserInterface->SwitchToForm(setup);
+}
+
+} // namespace
+
+void VHHeadlessScreens::OpenStagingScreen()
+{
+    // Asked by the network threads while they hold the server's turn lock and the options' lock;
+    // the set-up form opening takes the interface's locks and then the server's, so the stack is
+    // looked at on the interface thread, with none of the server's locks held.
+    if (gUserInterface == nullptr ||
+        !gUserInterface->Post(kVHUIMRunTask, reinterpret_cast<uintptr_t>(&OpenStagingNow)))
+        OpenStagingNow();
 }
 
 void VHHeadlessScreens::PostLobbyUpdateForm()

@@ -188,35 +188,29 @@ void ReadMap(VHUITestGameState& state)
     lock->ReadUnlock();
 }
 
-} // namespace
-
-VHUITestControl::~VHUITestControl() = default;
-
-VHUITestForms::~VHUITestForms() = default;
-
-VHUITestGameState VHUITestReadGameState()
+// The clock and the players, under the world's read lock.
+void ReadPlayers(const VHWorld* const shown, VHUITestGameState& state)
 {
-    VHUITestGameState state;
     const VHPhysics* const physics = gPhysics;
     if (physics != nullptr) {
         state.mGameTime = static_cast<long>(physics->mGameTime);
         state.mTicksExecuted = physics->mTicksExecuted;
         state.mGameEnded = physics->mGameEnded ? 1 : 0;
     }
-    const VHWorld* const world = gWorld;
-    if (world == nullptr)
-        return state;
-    state.mPlayerSlots = static_cast<unsigned long>(world->mNumPlayers);
-    state.mHasMap = world->GetMap() != nullptr ? 1 : 0;
+    if (shown == nullptr)
+        return;
+    const VHWorld& world = *shown;
+    state.mPlayerSlots = static_cast<unsigned long>(world.mNumPlayers);
+    state.mHasMap = world.GetMap() != nullptr ? 1 : 0;
     // The set-up's map type, which a running game's options no longer change.
     if (state.mHasMap != 0 && gGameOptions != nullptr &&
         gGameOptions->mMapType.GetText() != nullptr)
         state.mMapType = gGameOptions->mMapType.GetText();
-    state.mLocalPlayer = static_cast<long>(world->mLocalPlayer);
+    state.mLocalPlayer = static_cast<long>(world.mLocalPlayer);
     const unsigned long slots =
         state.mPlayerSlots < kPlayerSlotLimit ? state.mPlayerSlots : kPlayerSlotLimit;
     for (unsigned long slot = 0; slot < slots; ++slot) {
-        const VHPlayer* const player = world->GetPlayer(static_cast<long>(slot));
+        const VHPlayer* const player = world.GetPlayer(static_cast<long>(slot));
         if (player == nullptr)
             continue;
         VHUITestGameState::Player entry;
@@ -238,6 +232,28 @@ VHUITestGameState VHUITestReadGameState()
             shown.mName = player->mCivilization.GetName().GetText();
         }
     }
+}
+
+} // namespace
+
+VHUITestControl::~VHUITestControl() = default;
+
+VHUITestForms::~VHUITestForms() = default;
+
+VHUITestGameState VHUITestReadGameState()
+{
+    VHUITestGameState state;
+    const VHWorld* const world = gWorld;
+    TSReadWriteLock* const lock = world != nullptr ? world->mLock : nullptr;
+    // The simulation changes the clock, the players and their counts under the world's write
+    // lock; they are read under its read lock, let go before the units and the map take it.
+    if (lock != nullptr)
+        lock->ReadLock();
+    ReadPlayers(world, state);
+    if (lock != nullptr)
+        lock->ReadUnlock();
+    if (world == nullptr)
+        return state;
     ReadLocalUnits(state);
     ReadMap(state);
     return state;

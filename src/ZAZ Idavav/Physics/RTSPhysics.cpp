@@ -153,21 +153,24 @@ void RTSPhysics::RunLoopPass()
 void RTSPhysics::Wake()
 {
     const uint32_t now = TMGetTime();
-    const unsigned long interval = mTimerInterval == 0 ? 1 : mTimerInterval;
-    const unsigned long missed = static_cast<uint32_t>(now - mLastWake) / interval;
-    if (missed >= 2) {
-        mTicksOwed += missed - 1;
-    }
+    const uint32_t lastWake = mLastWake;
     const ESResult waited = mTimerTick->Wait(mTimerWaitLimit);
     mLastWake = TMGetTime();
+    UTimeSpan held(gUTimeReport.mTicks);
+    // A saved game loaded on another thread sets the interval, the ticks run and the ticks owed
+    // under the same lock, so they are read and counted only while it is held.
+    Lock();
     if (waited != keseOK) {
         RestartTimer(true);
         ESDebugOut("!RTSPhysics::Main: the timer wasn't ticking. Performed a hard reset on the "
                    "timer.\n");
     }
-    UTimeSpan held(gUTimeReport.mTicks);
+    const unsigned long interval = mTimerInterval == 0 ? 1 : mTimerInterval;
+    const unsigned long missed = static_cast<uint32_t>(now - lastWake) / interval;
+    if (missed >= 2) {
+        mTicksOwed += missed - 1;
+    }
     const unsigned long ticksBefore = mTicksRun;
-    Lock();
     mTicksOwed += 1;
     const uint64_t executed = GetCommunicationsTicksExecuted();
     const uint64_t current = GetCurrentCommunicationsTick();
@@ -190,8 +193,9 @@ void RTSPhysics::Wake()
     if (mRenderNow != nullptr) {
         mRenderNow->Set();
     }
+    const unsigned long ran = mTicksRun - ticksBefore;
     Unlock();
-    held.SetCount(mTicksRun - ticksBefore);
+    held.SetCount(ran);
     held.End();
     TicksRan();
 }
