@@ -1,7 +1,13 @@
 // The patch server's tables behind the database proxy. The version list (1004, sub-type 9,
 // answered with 10) of a product holds a record for each version the server knows of it: its
 // latest and every version a patch starts from, in byte order; the pattern and the list mode are
-// read and not applied. The module list (6, answered with 7) holds the configured modules.
+// read and not applied. The patch list (1004/17, answered with 18) holds a full record of every
+// configured patch in configuration order (product, from-version, new version, text); its
+// selection texts and list mode are read and not applied. A patch status report (1004/19,
+// answered with 20 and status 0) is printed with its payload, so that a test sees what arrived.
+// The module list (6, answered with 7) holds the configured modules.
+#include <algorithm>
+#include <cstdio>
 #include <set>
 
 #include "DBProxyService.h"
@@ -17,7 +23,24 @@ Bytes ToPayload(const QORAPI::WriteBuffer& out)
     return Bytes(out.data(), out.data() + out.length());
 }
 
+void PrintPatchStatus(const void* payload, uint64_t length)
+{
+    const std::string bytes(static_cast<const char*>(payload), length);
+    std::printf("vhlobbyserver dbproxy patch-status %s\n", AccountStore::Hex(bytes).c_str());
+    std::fflush(stdout);
+}
+
 } // namespace
+
+bool DBProxyService::OnDatagram(const Bytes& datagram, Bytes& /*answer*/)
+{
+    // u8 5, u16 14, u16 1004, u16 19, the payload.
+    static const uint8_t kHeader[] = {5, 14, 0, 0xEC, 0x03, 19, 0};
+    if (datagram.size() >= sizeof(kHeader) &&
+        std::equal(kHeader, kHeader + sizeof(kHeader), datagram.begin()))
+        PrintPatchStatus(datagram.data() + sizeof(kHeader), datagram.size() - sizeof(kHeader));
+    return false;
+}
 
 bool DBProxyService::PatchServerRequest(QORAPI::ReadBuffer& reader, uint16_t type, uint16_t subType,
                                         std::vector<Bytes>& replies) const
@@ -28,6 +51,38 @@ bool DBProxyService::PatchServerRequest(QORAPI::ReadBuffer& reader, uint16_t typ
         for (const uint32_t module : mModules)
             payload.AppendLong(module);
         Reply(7, static_cast<uint16_t>(subType + 1), 0, "", ToPayload(payload), replies);
+        return true;
+    }
+    if (type == 1004 && subType == 17) {
+        std::string ignored;
+        for (int i = 0; i < 4; ++i)
+            reader.ReadString(ignored, 2);
+        reader.ReadByte();
+        QORAPI::WriteBuffer payload;
+        payload.AppendShort(static_cast<uint16_t>(mPatches.size()));
+        for (const Patch& patch : mPatches) {
+            QORAPI::WriteBuffer record;
+            record.AppendString(patch.mProduct, 2);
+            record.AppendString(patch.mFromVersion, 2);
+            record.AppendString(patch.mNewVersion, 2);
+            record.AppendByte(0);
+            record.AppendString(patch.mText, 2);
+            record.AppendString(std::string(), 2);
+            record.AppendLong(0);
+            record.AppendLong(0);
+            for (int i = 0; i < 4; ++i)
+                record.AppendString(std::string(), 2);
+            record.AppendByte(0);
+            payload.AppendShort(static_cast<uint16_t>(record.length()));
+            payload.AppendBytes(record.data(), record.length());
+        }
+        Reply(type, static_cast<uint16_t>(subType + 1), 0, "", ToPayload(payload), replies);
+        return true;
+    }
+    if (type == 1004 && subType == 19) {
+        const uint64_t left = reader.BytesLeft();
+        PrintPatchStatus(reader.ReadBytes(left), left);
+        Reply(type, static_cast<uint16_t>(subType + 1), 0, "", Bytes(), replies);
         return true;
     }
     if (type != 1004 || subType != 9)
