@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "AuthenticationService.h"
+#include "ContestService.h"
 #include "DBProxyService.h"
 #include "DirectoryService.h"
 #include "EventService.h"
@@ -138,6 +139,9 @@ std::unique_ptr<LobbyService> MakeService(const std::string& name)
     // Event reports.
     if (name == "event")
         return std::make_unique<EventService>();
+    // Contest calls (the program gives it the server's certificate).
+    if (name == "contest")
+        return std::make_unique<ContestService>(nullptr);
     return nullptr;
 }
 
@@ -157,6 +161,8 @@ const std::vector<std::string>& ServiceNames()
         "routing",
         // Event reports.
         "event",
+        // Contest calls.
+        "contest",
     };
     return names;
 }

@@ -22,6 +22,7 @@
 // Routing ("routing", after "authentication" for peer-authenticated connections): --routing-trace
 // 1 prints every request body it receives; "chat-room <name>" lines are the standing chat rooms,
 // there from the start and kept when empty.
+// Contest calls ("contest", after "authentication", whose keys sign its certificate).
 // --ping-sockets N adds N ping services (their own ports, printed as "ping"); of those, the last
 // --ping-silent K never answer a datagram and the --ping-wrong-nonce K before them answer with a
 // wrong nonce.
@@ -40,6 +41,7 @@
 
 #include "HTTPService.h"
 #include "AuthenticationService.h"
+#include "ContestService.h"
 #include "DBProxyService.h"
 #include "RoutingService.h"
 #include "PeerAuthClient.h"
@@ -370,6 +372,17 @@ int main(int argc, char** argv)
             for (const std::wstring& room : standingRooms)
                 routing->AddStandingRoom(room);
             server.AddService(std::move(routing), ports[service]);
+            continue;
+        }
+        if (service == "contest") {
+            if (authenticationService == nullptr)
+                return Refuse("contest needs the authentication service before it");
+            server.AddService(std::make_unique<VHLobby::ContestService>(
+                                  authenticationService
+                                      ->MakeServerPeerData(
+                                          1, "contest", QORAPI::PeerAuthClient::kDefaultServerTrust)
+                                      .get()),
+                              ports[service]);
             continue;
         }
         if (service == "directory") {
