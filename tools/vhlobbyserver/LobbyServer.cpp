@@ -17,6 +17,7 @@
 #include "DBProxyService.h"
 #include "DirectoryService.h"
 #include "EventService.h"
+#include "FTPService.h"
 #include "FirewallService.h"
 #include "RoutingService.h"
 
@@ -142,6 +143,9 @@ std::unique_ptr<LobbyService> MakeService(const std::string& name)
     // Contest calls (the program gives it the server's certificate).
     if (name == "contest")
         return std::make_unique<ContestService>(nullptr);
+    // FTP (the program gives it its folder).
+    if (name == "ftp")
+        return std::make_unique<FTPService>();
     return nullptr;
 }
 
@@ -163,6 +167,8 @@ const std::vector<std::string>& ServiceNames()
         "event",
         // Contest calls.
         "contest",
+        // FTP downloads.
+        "ftp",
     };
     return names;
 }
@@ -371,7 +377,13 @@ void LobbyServer::Accept(size_t serviceIndex)
         PlatSocketSetNoDelay(socket, 1);
         mConnections.push_back(std::make_unique<Connection>(serviceIndex, socket,
                                                             service.mService->FieldSize(), peer));
-        mConnections.back()->mId = mNextConnection++;
+        Connection& connection = *mConnections.back();
+        connection.mId = mNextConnection++;
+        if (service.mService->IsStream())
+            service.mService->OnStreamOpen(LobbyPeer{connection.mPeer, service.mDatagram,
+                                                     &connection.mServiceState, connection.mId,
+                                                     nullptr},
+                                           connection.mOut);
     }
 }
 
@@ -393,8 +405,10 @@ void LobbyServer::Receive(Connection& connection)
         if (!connection.mCloseWhenSent) {
             connection.mStreamInput.append(reinterpret_cast<const char*>(area),
                                            static_cast<size_t>(got));
-            service.mService->OnStream(connection.mStreamInput, connection.mOut,
-                                       connection.mCloseWhenSent);
+            service.mService->OnPeerStream(
+                LobbyPeer{connection.mPeer, service.mDatagram, &connection.mServiceState,
+                          connection.mId, nullptr},
+                connection.mStreamInput, connection.mOut, connection.mCloseWhenSent);
         }
         return;
     }

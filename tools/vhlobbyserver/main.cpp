@@ -23,6 +23,7 @@
 // 1 prints every request body it receives; "chat-room <name>" lines are the standing chat rooms,
 // there from the start and kept when empty.
 // Contest calls ("contest", after "authentication", whose keys sign its certificate).
+// FTP ("ftp"): --ftp-root DIR is the folder it serves, --ftp-fault NAME scripts one of its faults.
 // --ping-sockets N adds N ping services (their own ports, printed as "ping"); of those, the last
 // --ping-silent K never answer a datagram and the --ping-wrong-nonce K before them answer with a
 // wrong nonce.
@@ -43,6 +44,7 @@
 #include "AuthenticationService.h"
 #include "ContestService.h"
 #include "DBProxyService.h"
+#include "FTPService.h"
 #include "RoutingService.h"
 #include "PeerAuthClient.h"
 #include "DirectoryService.h"
@@ -115,6 +117,8 @@ int main(int argc, char** argv)
     std::map<std::string, uint16_t> ports;
     std::vector<std::string> order;
     std::string faultsPath;
+    std::string ftpRoot;
+    std::string ftpFault;
     uint64_t timeLimitMs = 0;
     // The directory's tree and the ping sockets.
     VHLobby::DirectoryService tree;
@@ -278,6 +282,12 @@ int main(int argc, char** argv)
             faultsPath = value;
         } else if (name == "documents") {
             VHLobby::HTTPService::SetDocuments(value);
+        } else if (name == "ftp-root") {
+            ftpRoot = value;
+        } else if (name == "ftp-fault") {
+            if (!VHLobby::FTPService().SetFault(value))
+                return Refuse("unknown fault " + value + " for " + option);
+            ftpFault = value;
         } else if (name == "state") {
             stateFolder = value;
         } else if (name == "dbproxy-parts") {
@@ -372,6 +382,13 @@ int main(int argc, char** argv)
             for (const std::wstring& room : standingRooms)
                 routing->AddStandingRoom(room);
             server.AddService(std::move(routing), ports[service]);
+            continue;
+        }
+        if (service == "ftp") {
+            auto ftp = std::make_unique<VHLobby::FTPService>();
+            ftp->SetRoot(ftpRoot);
+            ftp->SetFault(ftpFault);
+            server.AddService(std::move(ftp), ports[service]);
             continue;
         }
         if (service == "contest") {
