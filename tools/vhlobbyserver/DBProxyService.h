@@ -106,7 +106,11 @@ private:
     // list (1004/17), the patch status report (1004/19, printed as a datagram's is) and the
     // module list (6); false for another request.
     bool PatchServerRequest(QORAPI::ReadBuffer& reader, uint16_t type, uint16_t subType,
-                            std::vector<Bytes>& replies) const;
+                            std::vector<Bytes>& replies);
+    // The administration edits (1004 with sub-types 3, 5, 7, 11, 13, 15 and 21): versions and
+    // patches added, changed and removed in the tables the lists above read; false for another.
+    bool PatchAdminRequest(QORAPI::ReadBuffer& reader, uint16_t subType,
+                           std::vector<Bytes>& replies);
 
     QORAPI::ConstSmartPtr<QORAPI::AuthPeerData> mPeerData;
     struct Session
