@@ -18,6 +18,7 @@
 #include "DirectoryService.h"
 #include "EventService.h"
 #include "FTPService.h"
+#include "FilePushService.h"
 #include "FirewallService.h"
 #include "RoutingService.h"
 
@@ -146,6 +147,9 @@ std::unique_ptr<LobbyService> MakeService(const std::string& name)
     // FTP (the program gives it its folder).
     if (name == "ftp")
         return std::make_unique<FTPService>();
+    // File push (the program gives it the server's certificate and its folder).
+    if (name == "filepush")
+        return std::make_unique<FilePushService>(nullptr);
     return nullptr;
 }
 
@@ -169,6 +173,8 @@ const std::vector<std::string>& ServiceNames()
         "contest",
         // FTP downloads.
         "ftp",
+        // File push.
+        "filepush",
     };
     return names;
 }

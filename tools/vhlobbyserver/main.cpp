@@ -24,6 +24,8 @@
 // there from the start and kept when empty.
 // Contest calls ("contest", after "authentication", whose keys sign its certificate).
 // FTP ("ftp"): --ftp-root DIR is the folder it serves, --ftp-fault NAME scripts one of its faults.
+// File push ("filepush", after "authentication"): --push-root DIR receives the files,
+// --push-fault NAME scripts one of its faults.
 // --ping-sockets N adds N ping services (their own ports, printed as "ping"); of those, the last
 // --ping-silent K never answer a datagram and the --ping-wrong-nonce K before them answer with a
 // wrong nonce.
@@ -45,6 +47,7 @@
 #include "ContestService.h"
 #include "DBProxyService.h"
 #include "FTPService.h"
+#include "FilePushService.h"
 #include "RoutingService.h"
 #include "PeerAuthClient.h"
 #include "DirectoryService.h"
@@ -119,6 +122,8 @@ int main(int argc, char** argv)
     std::string faultsPath;
     std::string ftpRoot;
     std::string ftpFault;
+    std::string pushRoot;
+    std::string pushFault;
     uint64_t timeLimitMs = 0;
     // The directory's tree and the ping sockets.
     VHLobby::DirectoryService tree;
@@ -288,6 +293,12 @@ int main(int argc, char** argv)
             if (!VHLobby::FTPService().SetFault(value))
                 return Refuse("unknown fault " + value + " for " + option);
             ftpFault = value;
+        } else if (name == "push-root") {
+            pushRoot = value;
+        } else if (name == "push-fault") {
+            if (!VHLobby::FilePushService(nullptr).SetFault(value))
+                return Refuse("unknown fault " + value + " for " + option);
+            pushFault = value;
         } else if (name == "state") {
             stateFolder = value;
         } else if (name == "dbproxy-parts") {
@@ -389,6 +400,18 @@ int main(int argc, char** argv)
             ftp->SetRoot(ftpRoot);
             ftp->SetFault(ftpFault);
             server.AddService(std::move(ftp), ports[service]);
+            continue;
+        }
+        if (service == "filepush") {
+            if (authenticationService == nullptr)
+                return Refuse("filepush needs the authentication service before it");
+            auto push = std::make_unique<VHLobby::FilePushService>(
+                authenticationService
+                    ->MakeServerPeerData(1, "filepush", QORAPI::PeerAuthClient::kDefaultServerTrust)
+                    .get());
+            push->SetRoot(pushRoot);
+            push->SetFault(pushFault);
+            server.AddService(std::move(push), ports[service]);
             continue;
         }
         if (service == "contest") {
