@@ -130,9 +130,14 @@ void BM_FTPGetToMemory100MB(benchmark::State& state)
     const std::string host = "127.0.0.1:" + std::to_string(Server().Port("ftp"));
     for (auto _ : state) {
         const SmartPtr<FTPGetOp> op(new FTPGetOp(host, "big.bin"));
-        if (op->Run(RunMode_Blocking, 120000) != QS_Success || !op->GetContent() ||
-            op->GetContent()->length() != kLarge)
+        const QORStatus status = op->Run(RunMode_Blocking, 120000);
+        if (status != QS_Success || !op->GetContent() || op->GetContent()->length() != kLarge) {
+            std::fprintf(
+                stderr, "FTP download: status %d, code %d, state %d, %llu bytes\n",
+                static_cast<int>(status), op->GetLastReplyCode(), static_cast<int>(op->GetState()),
+                static_cast<unsigned long long>(op->GetContent() ? op->GetContent()->length() : 0));
             std::abort();
+        }
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kLarge));
 }

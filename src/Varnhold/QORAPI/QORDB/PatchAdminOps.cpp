@@ -1,5 +1,6 @@
 #include "PatchAdminOps.h"
 
+#include "PatchServerOps.h"
 #include "WriteBuffer.h"
 
 namespace QORAPI {
@@ -13,16 +14,7 @@ bool Fits(const std::string& text)
 
 bool AppendText(WriteBuffer& out, const std::string& text)
 {
-    out.AppendString(text, 2);
-    return Fits(text);
-}
-
-bool AppendTexts(WriteBuffer& out, const std::string* texts, size_t count)
-{
-    bool fits = true;
-    for (size_t i = 0; i < count; ++i)
-        fits = AppendText(out, texts[i]) && fits;
-    return fits;
+    return AppendPatchTexts(out, &text, 1);
 }
 
 bool VersionFits(const VersionData& version)
@@ -79,12 +71,7 @@ void PatchAdminOp::RunHook()
 
 QORStatus PatchAdminOp::CheckResponse()
 {
-    const QORStatus status = DBProxyOp::CheckResponse();
-    if (status != QS_Success)
-        return status;
-    if (mReplySubType != static_cast<uint16_t>(mRequestSubType + 1))
-        return InvalidReplyHeader();
-    return QS_Success;
+    return CheckSubTypeReply(mRequestSubType);
 }
 
 AddVersionOp::AddVersionOp(ServerContext* context) : PatchAdminOp(context, 3)
@@ -129,7 +116,7 @@ void RemoveVersionOp::Init()
 
 bool RemoveVersionOp::BuildPayload(WriteBuffer& out) const
 {
-    return AppendTexts(out, mKeys, 3);
+    return AppendPatchTexts(out, mKeys, 3);
 }
 
 UpdateVersionOp::UpdateVersionOp(ServerContext* context) : PatchAdminOp(context, 7)
@@ -199,7 +186,7 @@ void RemovePatchOp::Init()
 
 bool RemovePatchOp::BuildPayload(WriteBuffer& out) const
 {
-    return AppendTexts(out, mKeys, 5);
+    return AppendPatchTexts(out, mKeys, 5);
 }
 
 ActivatePatchOp::ActivatePatchOp(ServerContext* context) : PatchAdminOp(context, 15)
@@ -222,7 +209,7 @@ void ActivatePatchOp::Init()
 
 bool ActivatePatchOp::BuildPayload(WriteBuffer& out) const
 {
-    const bool fits = AppendTexts(out, mKeys, 5);
+    const bool fits = AppendPatchTexts(out, mKeys, 5);
     out.AppendByte(mActivation);
     return fits;
 }

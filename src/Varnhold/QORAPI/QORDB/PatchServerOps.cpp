@@ -6,11 +6,7 @@
 
 namespace QORAPI {
 
-namespace {
-
-// The texts with 16-bit byte counts; false when one is wider than its count holds (it would be
-// cut), so that the request is refused before anything is sent.
-bool AppendTexts(WriteBuffer& out, const std::string* texts, size_t count)
+bool AppendPatchTexts(WriteBuffer& out, const std::string* texts, size_t count)
 {
     for (size_t i = 0; i < count; ++i) {
         if (texts[i].size() > 0xFFFF)
@@ -19,8 +15,6 @@ bool AppendTexts(WriteBuffer& out, const std::string* texts, size_t count)
     }
     return true;
 }
-
-} // namespace
 
 GetVersionListOp::GetVersionListOp(const std::string& product, ServerContext* context)
     : DBProxyOp(context), mProductName(product)
@@ -61,11 +55,9 @@ void GetVersionListOp::RunHook()
 
 QORStatus GetVersionListOp::CheckResponse()
 {
-    const QORStatus status = DBProxyOp::CheckResponse();
+    const QORStatus status = CheckSubTypeReply(mRequestSubType);
     if (status != QS_Success)
         return status;
-    if (mReplySubType != mRequestSubType + 1)
-        return InvalidReplyHeader();
     ReadBuffer reader(*mReplyData);
     const uint16_t count = static_cast<uint16_t>(reader.ReadShort());
     std::list<SmartPtr<VersionData>> read;
@@ -154,7 +146,7 @@ void GetPatchListOp::RunHook()
     mMessageType = kMessageType;
     mSubType = mRequestSubType;
     WriteBuffer data;
-    if (!AppendTexts(data, mSelection, 4)) {
+    if (!AppendPatchTexts(data, mSelection, 4)) {
         Finish(QS_InvalidMessage);
         return;
     }
@@ -165,11 +157,9 @@ void GetPatchListOp::RunHook()
 
 QORStatus GetPatchListOp::CheckResponse()
 {
-    const QORStatus status = DBProxyOp::CheckResponse();
+    const QORStatus status = CheckSubTypeReply(mRequestSubType);
     if (status != QS_Success)
         return status;
-    if (mReplySubType != static_cast<uint16_t>(mRequestSubType + 1))
-        return InvalidReplyHeader();
     ReadBuffer reader(*mReplyData);
     const uint16_t count = static_cast<uint16_t>(reader.ReadShort());
     std::list<SmartPtr<PatchData>> read;
@@ -204,7 +194,7 @@ void ReportPatchStatusOp::RunHook()
     mMessageType = kMessageType;
     mSubType = mRequestSubType;
     WriteBuffer data;
-    if (!AppendTexts(data, mKeys, 5)) {
+    if (!AppendPatchTexts(data, mKeys, 5)) {
         Finish(QS_InvalidMessage);
         return;
     }
@@ -252,12 +242,7 @@ void ReportPatchStatusOp::CallbackHook(AsyncOp* child, int32_t identifier)
 
 QORStatus ReportPatchStatusOp::CheckResponse()
 {
-    const QORStatus status = DBProxyOp::CheckResponse();
-    if (status != QS_Success)
-        return status;
-    if (mReplySubType != static_cast<uint16_t>(mRequestSubType + 1))
-        return InvalidReplyHeader();
-    return QS_Success;
+    return CheckSubTypeReply(mRequestSubType);
 }
 
 } // namespace QORAPI

@@ -15,6 +15,10 @@
 
 namespace QORAPI {
 
+// Texts with 16-bit byte counts; false when one is wider than its count holds (it would be cut),
+// so that the request is refused before anything is sent.
+bool AppendPatchTexts(WriteBuffer& out, const std::string* texts, size_t count);
+
 class GetVersionListOp : public DBProxyOp
 {
 public:

@@ -125,7 +125,7 @@ void FTPGetOp::RunHook()
     mContentDone = false;
     mContentStatus = QS_Success;
     mFinalReply = false;
-    mBlockingDone.clear();
+    mSteps.Clear();
     mRestartOffset = 0;
     if (mResume) {
         std::error_code error;
@@ -158,15 +158,9 @@ void FTPGetOp::RunHook()
     mData = new AsyncSocket(SocketType_TCP);
     mState = State_Greeting;
     Launch(new ConnectOp(mServer, mControl.get()), Kind_ControlConnected);
-    if (GetMode() != RunMode_Blocking)
-        return;
-    while (!mBlockingDone.empty() && GetStatus() == QS_Pending) {
-        const auto done = mBlockingDone.front();
-        mBlockingDone.pop_front();
-        Handle(done.first.get(), done.second);
-    }
-    if (GetStatus() == QS_Pending)
-        Finish(QS_TimedOut);
+    if (GetMode() == RunMode_Blocking)
+        mSteps.Drain(*this,
+                     [this](AsyncOp* op, int32_t kind) { Handle(op, static_cast<Kind>(kind)); });
 }
 
 void FTPGetOp::CleanupHook()
@@ -178,19 +172,12 @@ void FTPGetOp::CleanupHook()
         mData->Close();
     mControl = nullptr;
     mData = nullptr;
-    mBlockingDone.clear();
+    mSteps.Clear();
 }
 
 void FTPGetOp::Launch(SocketOp* op, Kind kind)
 {
-    const SmartPtr<SocketOp> hold(op);
-    if (GetMode() == RunMode_Blocking) {
-        op->Run(RunMode_Blocking, TimeLeft());
-        mBlockingDone.emplace_back(hold, kind);
-        return;
-    }
-    Track(op, kind);
-    op->Run(RunMode_Async);
+    mSteps.Launch(*this, op, kind, kQORNoTimeout);
 }
 
 void FTPGetOp::CallbackHook(AsyncOp* child, int32_t identifier)

@@ -9,11 +9,11 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
 
 #include "AsyncOpTracker.h"
 #include "AsyncSocket.h"
+#include "ChildSteps.h"
 #include "IPAddr.h"
 #include "SocketOps.h"
 
@@ -37,6 +37,10 @@ public:
     };
 
     FTPGetOp(const std::string& host, const std::string& remotePath);
+    // A literal path is a path, never the credentials flag of the location form.
+    FTPGetOp(const std::string& host, const char* remotePath)
+        : FTPGetOp(host, std::string(remotePath))
+    {}
     // "ftp://[user[:password]@]host[:port]/path"; with takeCredentials the user and password come
     // from before the authority's '@'.
     FTPGetOp(const std::string& url, bool takeCredentials);
@@ -83,8 +87,6 @@ private:
         Kind_Content = 4,
     };
 
-    // Runs a socket op: at once in a blocking run (its result handled by the run's loop), queued
-    // and tracked in an asynchronous one.
     void Launch(SocketOp* op, Kind kind);
     void Handle(AsyncOp* op, Kind kind);
     void HandleLine(const std::string& line);
@@ -108,7 +110,7 @@ private:
     bool mContentDone = false;
     QORStatus mContentStatus = QS_Success;
     bool mFinalReply = false;
-    std::deque<std::pair<SmartPtr<SocketOp>, Kind>> mBlockingDone;
+    ChildSteps mSteps;
 };
 
 } // namespace QORAPI

@@ -29,7 +29,7 @@ void FilePushOp::RunHook()
     mBytesSent = 0;
     mLastChunkSize = 0;
     mEndSent = false;
-    mBlockingDone.clear();
+    mSteps.Clear();
     CloseFile();
     mFile = PlatFOpen(mLocalPath.c_str(), "rb");
     if (mFile == nullptr) {
@@ -42,15 +42,9 @@ void FilePushOp::RunHook()
                                       mAuthType, mSocket.get(), true);
     peer->CopyMaxTimes(this);
     Launch(peer, Kind_PeerAuth, kQORNoTimeout);
-    if (GetMode() != RunMode_Blocking)
-        return;
-    while (!mBlockingDone.empty() && GetStatus() == QS_Pending) {
-        const auto done = mBlockingDone.front();
-        mBlockingDone.pop_front();
-        Handle(done.first.get(), done.second);
-    }
-    if (GetStatus() == QS_Pending)
-        Finish(QS_TimedOut);
+    if (GetMode() == RunMode_Blocking)
+        mSteps.Drain(*this,
+                     [this](AsyncOp* op, int32_t kind) { Handle(op, static_cast<Kind>(kind)); });
 }
 
 void FilePushOp::CleanupHook()
@@ -59,19 +53,12 @@ void FilePushOp::CleanupHook()
     CloseFile();
     if (mSocket)
         mSocket->Close();
-    mBlockingDone.clear();
+    mSteps.Clear();
 }
 
 void FilePushOp::Launch(AsyncOp* op, Kind kind, unsigned long timeout)
 {
-    const SmartPtr<AsyncOp> hold(op);
-    if (GetMode() == RunMode_Blocking) {
-        op->Run(RunMode_Blocking, std::min<uint64_t>(timeout, TimeLeft()));
-        mBlockingDone.emplace_back(hold, kind);
-        return;
-    }
-    Track(op, kind);
-    op->Run(RunMode_Async, timeout);
+    mSteps.Launch(*this, op, kind, timeout);
 }
 
 void FilePushOp::CallbackHook(AsyncOp* child, int32_t identifier)

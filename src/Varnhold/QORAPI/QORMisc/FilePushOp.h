@@ -10,10 +10,10 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <deque>
 #include <string>
 
 #include "Blowfish.h"
+#include "ChildSteps.h"
 #include "IPAddr.h"
 #include "ServerRequestOp.h"
 #include "SocketOps.h"
@@ -57,7 +57,6 @@ private:
         Kind_Ack = 4,
     };
 
-    // At once in a blocking run (handled by the run's loop), tracked in an asynchronous one.
     void Launch(AsyncOp* op, Kind kind, unsigned long timeout);
     void Handle(AsyncOp* op, Kind kind);
     void SendStreamFileRequest();
@@ -75,7 +74,7 @@ private:
     uint32_t mLastChunkSize = 0;
     Blowfish mCipher;
     bool mEndSent = false;
-    std::deque<std::pair<SmartPtr<AsyncOp>, Kind>> mBlockingDone;
+    ChildSteps mSteps;
 };
 
 } // namespace QORAPI

@@ -1,15 +1,11 @@
 #include "ToolsAuthSettings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <vector>
 
+#include "AuthContext.h"
 #include "Blowfish.h"
 #include "PlatFile.h"
-#include "PlatPath.h"
 #include "QORAPICore.h"
 #include "RegKey.h"
 
@@ -64,37 +60,9 @@ bool ReadPasswordFile(std::vector<uint8_t>& out)
     return static_cast<long>(out.size()) < kLongestStoredPassword;
 }
 
-// Owner-only from its creation, and complete before it takes the old file's place.
 bool WritePasswordFile(const ByteBuffer& bytes)
 {
-    const std::string path = PasswordPath();
-    const std::string temporary = path + ".tmp";
-    char native[4096];
-    const size_t nativeLength = PlatPathToNative(temporary.c_str(), native, sizeof(native));
-    if (nativeLength == 0 || nativeLength >= sizeof(native))
-        return false;
-    ::unlink(native);
-    const int descriptor = ::open(native, O_WRONLY | O_CREAT | O_EXCL | O_TRUNC, S_IRUSR | S_IWUSR);
-    if (descriptor < 0)
-        return false;
-    const uint8_t* data = bytes.data();
-    size_t left = static_cast<size_t>(bytes.length());
-    bool written = true;
-    while (left > 0 && written) {
-        const ssize_t step = ::write(descriptor, data, left);
-        written = step > 0;
-        if (written) {
-            data += step;
-            left -= static_cast<size_t>(step);
-        }
-    }
-    written = written && ::fsync(descriptor) == 0;
-    const bool closed = ::close(descriptor) == 0;
-    if (!written || !closed || PlatReplaceFile(temporary.c_str(), path.c_str()) == 0) {
-        ::unlink(native);
-        return false;
-    }
-    return true;
+    return AuthContext::WriteOwnerOnlyFile(PasswordPath(), bytes.data(), bytes.length());
 }
 
 bool Read(std::string* address, unsigned short* port, std::string& userName, std::string& community,

@@ -116,6 +116,11 @@ TEST(FTPGetOpUnitTest, URLsGiveHostPathAndOnlyTheAuthoritysCredentials)
         EXPECT_EQ(op.mUserName, c.mUser);
         EXPECT_EQ(op.mPassword, c.mPassword);
     }
+    // A host and a literal path: that path, not a location with the credentials flag.
+    FTPGetOp hostAndPath("127.0.0.1:2121", "pub/a.zip");
+    EXPECT_EQ(hostAndPath.mHost, "127.0.0.1:2121");
+    EXPECT_EQ(hostAndPath.mRemoteDir, "pub");
+    EXPECT_EQ(hostAndPath.mRemoteFile, "a.zip");
     // Without asking for them, the credentials stay part of the host.
     FTPGetOp plain("ftp://bob:secret@host/a.zip", false);
     EXPECT_EQ(plain.mHost, "bob:secret@host");
