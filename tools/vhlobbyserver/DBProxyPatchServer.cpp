@@ -42,6 +42,23 @@ void PrintPatchStatus(const void* payload, uint64_t length)
 
 } // namespace
 
+void DBProxyService::AppendPatchRecord(QORAPI::WriteBuffer& out, const Patch& patch, bool withHead)
+{
+    if (withHead) {
+        out.AppendString(patch.mProduct, 2);
+        out.AppendString(patch.mFromVersion, 2);
+        out.AppendString(patch.mNewVersion, 2);
+        out.AppendByte(0);
+    }
+    out.AppendString(patch.mText, 2);
+    out.AppendString(std::string(), 2);
+    out.AppendLong(0);
+    out.AppendLong(0);
+    for (int i = 0; i < 4; ++i)
+        out.AppendString(std::string(), 2);
+    out.AppendByte(0);
+}
+
 bool DBProxyService::OnDatagram(const Bytes& datagram, Bytes& /*answer*/)
 {
     // u8 5, u16 14, u16 1004, u16 19, the payload.
@@ -74,17 +91,7 @@ bool DBProxyService::PatchServerRequest(QORAPI::ReadBuffer& reader, uint16_t typ
         payload.AppendShort(static_cast<uint16_t>(mPatches.size()));
         for (const Patch& patch : mPatches) {
             QORAPI::WriteBuffer record;
-            record.AppendString(patch.mProduct, 2);
-            record.AppendString(patch.mFromVersion, 2);
-            record.AppendString(patch.mNewVersion, 2);
-            record.AppendByte(0);
-            record.AppendString(patch.mText, 2);
-            record.AppendString(std::string(), 2);
-            record.AppendLong(0);
-            record.AppendLong(0);
-            for (int i = 0; i < 4; ++i)
-                record.AppendString(std::string(), 2);
-            record.AppendByte(0);
+            AppendPatchRecord(record, patch, true);
             payload.AppendShort(static_cast<uint16_t>(record.length()));
             payload.AppendBytes(record.data(), record.length());
         }

@@ -29,6 +29,7 @@
 #include "AuthSession.h"
 #include "ElGamal.h"
 #include "LobbyServer.h"
+#include "WriteBuffer.h"
 
 namespace VHLobby {
 
@@ -111,6 +112,9 @@ private:
     // patches added, changed and removed in the tables the lists above read; false for another.
     bool PatchAdminRequest(QORAPI::ReadBuffer& reader, uint16_t subType,
                            std::vector<Bytes>& replies);
+    // A patch record: with the head, the product, from-version, new version and a flag byte
+    // before the text, the empty texts and numbers and the closing flag byte.
+    static void AppendPatchRecord(QORAPI::WriteBuffer& out, const Patch& patch, bool withHead);
 
     QORAPI::ConstSmartPtr<QORAPI::AuthPeerData> mPeerData;
     struct Session

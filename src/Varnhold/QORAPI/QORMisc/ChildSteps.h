@@ -45,6 +45,21 @@ public:
             owner.Finish(QS_TimedOut);
     }
 
+    // A finished child that ends the owner: killed (the owner is killed too) or failed (the owner
+    // finishes with its status). True when it did.
+    static bool EndsOwner(AsyncOp& owner, AsyncOp& child)
+    {
+        if (child.IsKilled() || child.GetStatus() == QS_Killed) {
+            owner.Kill(true);
+            return true;
+        }
+        if (child.GetStatus() != QS_Success) {
+            owner.Finish(child.GetStatus());
+            return true;
+        }
+        return false;
+    }
+
 private:
     std::deque<std::pair<SmartPtr<AsyncOp>, int32_t>> mDone;
 };

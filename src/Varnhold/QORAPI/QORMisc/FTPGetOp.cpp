@@ -190,14 +190,8 @@ void FTPGetOp::CallbackHook(AsyncOp* child, int32_t identifier)
 
 void FTPGetOp::Handle(AsyncOp* op, Kind kind)
 {
-    if (op->IsKilled() || op->GetStatus() == QS_Killed) {
-        Kill(true);
+    if (ChildSteps::EndsOwner(*this, *op))
         return;
-    }
-    if (op->GetStatus() != QS_Success) {
-        Finish(op->GetStatus());
-        return;
-    }
     switch (kind) {
     case Kind_Send: return;
     case Kind_ControlConnected: RecvLine(); return;

@@ -71,14 +71,8 @@ void FilePushOp::CallbackHook(AsyncOp* child, int32_t identifier)
 
 void FilePushOp::Handle(AsyncOp* op, Kind kind)
 {
-    if (op->IsKilled() || op->GetStatus() == QS_Killed) {
-        Kill(true);
+    if (ChildSteps::EndsOwner(*this, *op))
         return;
-    }
-    if (op->GetStatus() != QS_Success) {
-        Finish(op->GetStatus());
-        return;
-    }
     switch (kind) {
     case Kind_PeerAuth: {
         const SmartPtr<AuthSession>& session = static_cast<PeerAuthOp*>(op)->GetSession();
