@@ -238,7 +238,7 @@ TEST(PatchAdminOpsTest, EveryEditSendsItsFieldsAndChangesTheServersTables)
     }
 }
 
-TEST(PatchAdminOpsTest, InitKeepsWhatThePartsSayAndAWideTextIsNeverSent)
+TEST(PatchAdminOpsTest, InitResetsItsOwnFieldsAndAWideTextIsNeverSent)
 {
     RemoveVersionOp remove{IPAddr()};
     for (std::string& key : remove.mKeys)
