@@ -2382,6 +2382,25 @@ void OnlineClientSeeds()
     // Firewall answers: reached with an address, and refused without one.
     Seed("qor_firewall_answer", "reached", Bytes{1, 5, 3, 0, 2, 0, 0, 0, 1, 0, 0, 127});
     Seed("qor_firewall_answer", "refused", Bytes{0, 5, 3, 0, 2, 0, 0xFF, 0xFF});
+    // FTP reply lines (byte 0) and locations (byte 1).
+    const std::string line(1, '\0');
+    const std::string location(1, '\1');
+    Seed("online_ftp_replies", "pasv", Text(line + "227 Entering Passive Mode (127,0,0,1,4,1)"));
+    Seed("online_ftp_replies", "multi-line", Text(line + "220-first line of the greeting"));
+    Seed("online_ftp_replies", "location",
+         Text(location + "ftp://bob:secret@127.0.0.1:2121/pub/files/a.zip"));
+    // Two version texts (byte 0) and a patch entity (byte 1): name, display name, data objects.
+    Seed("online_version_patch", "versions", Text(line + "1.10.2\n1.9"));
+    static const char kPatch[] = "\1"
+                                 "1.0~1.2\nThe patch\n_cs\0\4abcd_ps\0\3xyz";
+    Seed("online_version_patch", "patch", Text(std::string(kPatch, sizeof(kPatch) - 1)));
+    // Replies of the patch list (0), the status report (1), an edit (2, 3) and a contest call (4).
+    Seed("online_ops_replies", "patch-list",
+         Bytes{0, 5, 14, 0, 0xEC, 3, 18, 0, 0, 0, 0, 0, 0x80, 0, 0});
+    Seed("online_ops_replies", "status-report",
+         Bytes{1, 5, 14, 0, 0xEC, 3, 20, 0, 0, 0, 0, 0, 0x80});
+    Seed("online_ops_replies", "edit", Bytes{2, 5, 14, 0, 0xEC, 3, 16, 0, 0xF2, 0xF4, 0, 0, 0x80});
+    Seed("online_ops_replies", "contest", Bytes{4, 3, 4, 2, 0xFB, 0xFF, 1, 2, 3});
     // Signed blocks, each header, body and a short stand-in signature: a first-generation
     // certificate with a key too short to read, a second-generation one of a nickname section,
     // and a key block of one (unreadable) key.

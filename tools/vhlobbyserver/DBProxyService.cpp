@@ -493,13 +493,7 @@ void DBProxyService::VersionCheck(ReadBuffer& reader, uint16_t type, uint16_t su
         if (patch.mProduct != product || patch.mFromVersion != version)
             continue;
         WriteBuffer record;
-        record.AppendString(patch.mText, 2);
-        record.AppendString(std::string(), 2);
-        record.AppendLong(0);
-        record.AppendLong(0);
-        for (int i = 0; i < 4; ++i)
-            record.AppendString(std::string(), 2);
-        record.AppendByte(0);
+        AppendPatchRecord(record, patch, false);
         records.AppendShort(static_cast<uint16_t>(record.length()));
         records.AppendBytes(record.data(), record.length());
         ++count;

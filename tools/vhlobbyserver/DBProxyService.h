@@ -29,6 +29,7 @@
 #include "AuthSession.h"
 #include "ElGamal.h"
 #include "LobbyServer.h"
+#include "WriteBuffer.h"
 
 namespace VHLobby {
 
@@ -50,7 +51,9 @@ public:
     void OnMessage(const Bytes&, std::vector<Bytes>&) override {}
     void OnPeerMessage(const LobbyPeer& peer, const Bytes& body,
                        std::vector<Bytes>& replies) override;
-    bool OnDatagram(const Bytes&, Bytes&) override { return false; }
+    // A patch status report as a datagram (the message without a length field) is printed as
+    // "vhlobbyserver dbproxy patch-status <payload in hexadecimal>"; nothing is answered.
+    bool OnDatagram(const Bytes& datagram, Bytes& answer) override;
 
     // The latest version of a product, and a patch from one of its versions.
     void SetLatestVersion(const std::string& product, const std::string& version)
@@ -100,10 +103,18 @@ private:
                       std::vector<Bytes>& replies) const;
     void Reply(uint16_t type, uint16_t subType, int16_t status, const std::string& text,
                const Bytes& payload, std::vector<Bytes>& replies) const;
-    // The patch server's tables (DBProxyPatchServer.cpp): the version list (1004/9) and the
+    // The patch server's tables (DBProxyPatchServer.cpp): the version list (1004/9), the patch
+    // list (1004/17), the patch status report (1004/19, printed as a datagram's is) and the
     // module list (6); false for another request.
     bool PatchServerRequest(QORAPI::ReadBuffer& reader, uint16_t type, uint16_t subType,
-                            std::vector<Bytes>& replies) const;
+                            std::vector<Bytes>& replies);
+    // The administration edits (1004 with sub-types 3, 5, 7, 11, 13, 15 and 21): versions and
+    // patches added, changed and removed in the tables the lists above read; false for another.
+    bool PatchAdminRequest(QORAPI::ReadBuffer& reader, uint16_t subType,
+                           std::vector<Bytes>& replies);
+    // A patch record: with the head, the product, from-version, new version and a flag byte
+    // before the text, the empty texts and numbers and the closing flag byte.
+    static void AppendPatchRecord(QORAPI::WriteBuffer& out, const Patch& patch, bool withHead);
 
     QORAPI::ConstSmartPtr<QORAPI::AuthPeerData> mPeerData;
     struct Session

@@ -13,9 +13,12 @@
 #include <unistd.h>
 
 #include "AuthenticationService.h"
+#include "ContestService.h"
 #include "DBProxyService.h"
 #include "DirectoryService.h"
 #include "EventService.h"
+#include "FTPService.h"
+#include "FilePushService.h"
 #include "FirewallService.h"
 #include "RoutingService.h"
 
@@ -143,6 +146,15 @@ std::unique_ptr<LobbyService> MakeService(const std::string& name)
     // Event reports.
     if (name == "event")
         return std::make_unique<EventService>();
+    // Contest calls (the program gives it the server's certificate).
+    if (name == "contest")
+        return std::make_unique<ContestService>(nullptr);
+    // FTP (the program gives it its folder).
+    if (name == "ftp")
+        return std::make_unique<FTPService>();
+    // File push (the program gives it the server's certificate and its folder).
+    if (name == "filepush")
+        return std::make_unique<FilePushService>(nullptr);
     return nullptr;
 }
 
@@ -163,6 +175,12 @@ const std::vector<std::string>& ServiceNames()
         "routing2",
         // Event reports.
         "event",
+        // Contest calls.
+        "contest",
+        // FTP downloads.
+        "ftp",
+        // File push.
+        "filepush",
     };
     return names;
 }
@@ -371,7 +389,13 @@ void LobbyServer::Accept(size_t serviceIndex)
         PlatSocketSetNoDelay(socket, 1);
         mConnections.push_back(std::make_unique<Connection>(serviceIndex, socket,
                                                             service.mService->FieldSize(), peer));
-        mConnections.back()->mId = mNextConnection++;
+        Connection& connection = *mConnections.back();
+        connection.mId = mNextConnection++;
+        if (service.mService->IsStream())
+            service.mService->OnStreamOpen(LobbyPeer{connection.mPeer, service.mDatagram,
+                                                     &connection.mServiceState, connection.mId,
+                                                     nullptr},
+                                           connection.mOut);
     }
 }
 
@@ -393,8 +417,10 @@ void LobbyServer::Receive(Connection& connection)
         if (!connection.mCloseWhenSent) {
             connection.mStreamInput.append(reinterpret_cast<const char*>(area),
                                            static_cast<size_t>(got));
-            service.mService->OnStream(connection.mStreamInput, connection.mOut,
-                                       connection.mCloseWhenSent);
+            service.mService->OnPeerStream(
+                LobbyPeer{connection.mPeer, service.mDatagram, &connection.mServiceState,
+                          connection.mId, nullptr},
+                connection.mStreamInput, connection.mOut, connection.mCloseWhenSent);
         }
         return;
     }

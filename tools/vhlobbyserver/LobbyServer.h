@@ -51,6 +51,14 @@ public:
     // what it can from the input, appends its answers and may ask for a close once they are sent.
     virtual bool IsStream() const { return false; }
     virtual void OnStream(std::string& /*input*/, Bytes& /*output*/, bool& /*closeWhenSent*/) {}
+    // As OnStream, for a stream service that keeps state per connection; and what a stream
+    // service sends as soon as a connection is accepted (a greeting).
+    virtual void OnPeerStream(const LobbyPeer& /*peer*/, std::string& input, Bytes& output,
+                              bool& closeWhenSent)
+    {
+        OnStream(input, output, closeWhenSent);
+    }
+    virtual void OnStreamOpen(const LobbyPeer& /*peer*/, Bytes& /*output*/) {}
     // Once every listener of the server is bound (the ports of the other services are known).
     virtual void Attach(const LobbyServer& /*server*/) {}
     // A stream connection of this service has closed (its pushes go to the others).

@@ -1,10 +1,13 @@
 #include "RoutingService.h"
 
+#include <arpa/inet.h>
+
 #include <algorithm>
 #include <cstdio>
 
 #include "PeerAuthClient.h"
 #include "PeerAuthServer.h"
+#include "PlatSocket.h"
 #include "QORStatus.h"
 
 using namespace QORAPI;
@@ -253,6 +256,8 @@ void RoutingService::Request(Connection& connection, ReadBuffer& reader, uint8_t
         return;
     }
     Client& client = found->second;
+    if (AdminRequest(client, reader, type, out))
+        return;
     switch (type) {
     case 13: CreateGroup(client, reader, out); return;
     case 42: JoinGroup(client, reader, out); return;
@@ -1035,6 +1040,79 @@ bool RoutingService::OnDatagram(const Bytes& datagram, Bytes& answer)
         answer.push_back(present ? 1 : 0);
     }
     return true;
+}
+
+// The administration requests.
+
+bool RoutingService::AdminRequest(Client& client, ReadBuffer& reader, uint8_t type, Out& out)
+{
+    constexpr int16_t kConnectFailure = -2514;
+    constexpr uint32_t kLongestFirewallWait = 2000;
+    Connection& connection = *mConnections[out.mSelf];
+    switch (type) {
+    case 18: {
+        const uint16_t port = U16(reader);
+        const uint32_t wait = reader.ReadLong();
+        StatusReply(connection, 0, out);
+        // Loopback only: the client's port on 127.0.0.1.
+        int16_t status = kConnectFailure;
+        const PlatSocket probe = PlatSocketOpen(kPlatSocketStream);
+        if (probe != kPlatInvalidSocket) {
+            PlatSockAddrIn address = {};
+            address.mFamily = kPlatAddressFamilyIPv4;
+            address.mPort = htons(port);
+            address.mAddress = htonl(0x7F000001u);
+            PlatSocketSetNonBlocking(probe, 1);
+            PlatSocketConnect(probe, &address);
+            const uint32_t limit = std::min(wait, kLongestFirewallWait);
+            if (port != 0 && PlatSocketWait(probe, 2, limit) > 0 && PlatSocketGetError(probe) == 0)
+                status = 0;
+            PlatSocketClose(probe);
+        }
+        WriteBuffer result;
+        Header(result, 19);
+        result.AppendShort(static_cast<uint16_t>(status));
+        result.AppendShort(port);
+        Reply(connection, result, out);
+        return true;
+    }
+    case 20: return true;
+    case 53:
+    case 62:
+    case 63:
+    case 64: {
+        const uint16_t groupId = U16(reader);
+        uint16_t value = 0;
+        std::wstring text;
+        if (type == 53 || type == 62)
+            value = U16(reader);
+        else
+            text = WString(reader, 2);
+        Group* const group = CaptainsGroup(connection, client, groupId, out);
+        if (group == nullptr)
+            return true;
+        if (type == 53) {
+            if (group->mMembers.count(value) == 0) {
+                StatusReply(connection, kNotInGroup, out);
+                return true;
+            }
+            group->mCaptain = value;
+        } else if (type == 62) {
+            group->mMaxPlayers = value;
+        } else if (type == 63) {
+            if (text.empty()) {
+                StatusReply(connection, kBlankName, out);
+                return true;
+            }
+            group->mName = text;
+        } else {
+            group->mPassword = text;
+        }
+        StatusReply(connection, 0, out);
+        return true;
+    }
+    default: return false;
+    }
 }
 
 } // namespace VHLobby

@@ -120,6 +120,11 @@ private:
     void ClientList(QORAPI::ReadBuffer& reader, Out& out);
     void GroupList(QORAPI::ReadBuffer& reader, Out& out) const;
     void MemberList(QORAPI::ReadBuffer& reader, Out& out);
+    // The administration requests: the firewall test (18: the status reply, then 19 with the
+    // result of a connection to the client's port on 127.0.0.1 within the wait, at most 2 s),
+    // the disconnect request (20, answered by nothing), and the captain's changes of a group
+    // (53 captaincy, 62 player limit, 63 name, 64 password); false for another request.
+    bool AdminRequest(Client& client, QORAPI::ReadBuffer& reader, uint8_t type, Out& out);
 
     // Adds a member, answers the join and tells the others.
     void AddMember(Group& group, Client& client, uint8_t joinFlags, const std::wstring& comment,

@@ -22,6 +22,10 @@
 // Routing ("routing", after "authentication" for peer-authenticated connections): --routing-trace
 // 1 prints every request body it receives; "chat-room <name>" lines are the standing chat rooms,
 // there from the start and kept when empty.
+// Contest calls ("contest", after "authentication", whose keys sign its certificate).
+// FTP ("ftp"): --ftp-root DIR is the folder it serves, --ftp-fault NAME scripts one of its faults.
+// File push ("filepush", after "authentication"): --push-root DIR receives the files,
+// --push-fault NAME scripts one of its faults.
 // --ping-sockets N adds N ping services (their own ports, printed as "ping"); of those, the last
 // --ping-silent K never answer a datagram and the --ping-wrong-nonce K before them answer with a
 // wrong nonce.
@@ -40,7 +44,10 @@
 
 #include "HTTPService.h"
 #include "AuthenticationService.h"
+#include "ContestService.h"
 #include "DBProxyService.h"
+#include "FTPService.h"
+#include "FilePushService.h"
 #include "RoutingService.h"
 #include "PeerAuthClient.h"
 #include "DirectoryService.h"
@@ -113,6 +120,10 @@ int main(int argc, char** argv)
     std::map<std::string, uint16_t> ports;
     std::vector<std::string> order;
     std::string faultsPath;
+    std::string ftpRoot;
+    std::string ftpFault;
+    std::string pushRoot;
+    std::string pushFault;
     uint64_t timeLimitMs = 0;
     // The directory's tree and the ping sockets.
     VHLobby::DirectoryService tree;
@@ -276,6 +287,18 @@ int main(int argc, char** argv)
             faultsPath = value;
         } else if (name == "documents") {
             VHLobby::HTTPService::SetDocuments(value);
+        } else if (name == "ftp-root") {
+            ftpRoot = value;
+        } else if (name == "ftp-fault") {
+            if (!VHLobby::FTPService().SetFault(value))
+                return Refuse("unknown fault " + value + " for " + option);
+            ftpFault = value;
+        } else if (name == "push-root") {
+            pushRoot = value;
+        } else if (name == "push-fault") {
+            if (!VHLobby::FilePushService(nullptr).SetFault(value))
+                return Refuse("unknown fault " + value + " for " + option);
+            pushFault = value;
         } else if (name == "state") {
             stateFolder = value;
         } else if (name == "dbproxy-parts") {
@@ -371,6 +394,36 @@ int main(int argc, char** argv)
             for (const std::wstring& room : standingRooms)
                 routing->AddStandingRoom(room);
             server.AddService(std::move(routing), ports[service]);
+            continue;
+        }
+        if (service == "ftp") {
+            auto ftp = std::make_unique<VHLobby::FTPService>();
+            ftp->SetRoot(ftpRoot);
+            ftp->SetFault(ftpFault);
+            server.AddService(std::move(ftp), ports[service]);
+            continue;
+        }
+        if (service == "filepush") {
+            if (authenticationService == nullptr)
+                return Refuse("filepush needs the authentication service before it");
+            auto push = std::make_unique<VHLobby::FilePushService>(
+                authenticationService
+                    ->MakeServerPeerData(1, "filepush", QORAPI::PeerAuthClient::kDefaultServerTrust)
+                    .get());
+            push->SetRoot(pushRoot);
+            push->SetFault(pushFault);
+            server.AddService(std::move(push), ports[service]);
+            continue;
+        }
+        if (service == "contest") {
+            if (authenticationService == nullptr)
+                return Refuse("contest needs the authentication service before it");
+            server.AddService(std::make_unique<VHLobby::ContestService>(
+                                  authenticationService
+                                      ->MakeServerPeerData(
+                                          1, "contest", QORAPI::PeerAuthClient::kDefaultServerTrust)
+                                      .get()),
+                              ports[service]);
             continue;
         }
         if (service == "directory") {

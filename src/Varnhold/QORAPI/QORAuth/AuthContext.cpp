@@ -314,8 +314,13 @@ bool AuthContext::SaveSecretList()
         out.AppendLong(static_cast<uint32_t>(static_cast<int32_t>(secret.mTime)));
         out.AppendBytes(secret.mSecret->data(), kSecretBytes);
     }
+    return WriteOwnerOnlyFile(mLoginSecretFile, out.data(), out.length());
+}
+
+bool AuthContext::WriteOwnerOnlyFile(const std::string& path, const void* data, uint64_t length)
+{
     // Owner-only from its creation, and complete before it takes the old file's place.
-    const std::string temporary = mLoginSecretFile + ".tmp";
+    const std::string temporary = path + ".tmp";
     char native[4096];
     const size_t nativeLength = PlatPathToNative(temporary.c_str(), native, sizeof(native));
     if (nativeLength == 0 || nativeLength >= sizeof(native))
@@ -330,10 +335,10 @@ bool AuthContext::SaveSecretList()
         ::unlink(native);
         return false;
     }
-    const bool written = std::fwrite(out.data(), 1, out.length(), file) == out.length() &&
-                         std::fflush(file) == 0 && ::fsync(descriptor) == 0;
+    const bool written = std::fwrite(data, 1, length, file) == length && std::fflush(file) == 0 &&
+                         ::fsync(descriptor) == 0;
     const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || PlatReplaceFile(temporary.c_str(), mLoginSecretFile.c_str()) == 0) {
+    if (!written || !closed || PlatReplaceFile(temporary.c_str(), path.c_str()) == 0) {
         ::unlink(native);
         return false;
     }

@@ -144,6 +144,10 @@ public:
     static bool LoadVerifierKey(const std::string& path);
     // Looks again (tests change the settings).
     static void ResetVerifierKey();
+    // Writes a file (a game path) only its owner may read or write: a new file of mode 0600,
+    // complete and synced before it takes the old one's place; false, and the old file kept,
+    // when any step fails.
+    static bool WriteOwnerOnlyFile(const std::string& path, const void* data, uint64_t length);
 
     // The configuration's key and value names.
     static constexpr const char* kSettingsKey = "Online\\Authentication";

@@ -40,6 +40,16 @@ QORStatus DBProxyOp::CheckResponse()
     return static_cast<QORStatus>(status);
 }
 
+QORStatus DBProxyOp::CheckSubTypeReply(uint16_t requestSubType)
+{
+    const QORStatus status = DBProxyOp::CheckResponse();
+    if (status != QS_Success)
+        return status;
+    if (mReplySubType != static_cast<uint16_t>(requestSubType + 1))
+        return InvalidReplyHeader();
+    return QS_Success;
+}
+
 void DBProxyOp::Reset()
 {
     mAccumulator.Reset();

@@ -41,6 +41,9 @@ protected:
     QORStatus GetNextRequest() override;
     QORStatus CheckResponse() override;
     void Reset() override;
+    // CheckResponse for a reply whose sub-type must be the request's plus 1: a result other than
+    // 0 unchanged, then QS_Success or the invalid header of another sub-type.
+    QORStatus CheckSubTypeReply(uint16_t requestSubType);
 
     uint16_t mReplyMessageType = 0;
     uint16_t mReplySubType = 0;

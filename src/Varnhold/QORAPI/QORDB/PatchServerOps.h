@@ -1,16 +1,23 @@
 // Requests to the patch server's tables through the database proxy: GetVersionListOp lists the
-// version records of a product (1004, sub-type 9), GetPatchServerModuleListOp the modules the
-// proxy serves (message 6). Both append what each run's reply holds.
+// version records of a product (1004, sub-type 9), GetPatchListOp the patch records (1004, sub-type
+// 17), GetPatchServerModuleListOp the modules the proxy serves (message 6); the lists append what
+// each run's reply holds. ReportPatchStatusOp tells the patch server how a patch went (1004,
+// sub-type 19), as a request with a reply or as one datagram without a length field.
 #pragma once
 
 #include <cstdint>
 #include <list>
 #include <string>
 
+#include "AsyncSocket.h"
 #include "CheckValidVersionOp.h"
 #include "DBProxyOp.h"
 
 namespace QORAPI {
+
+// Texts with 16-bit byte counts; false when one is wider than its count holds (it would be cut),
+// so that the request is refused before anything is sent.
+bool AppendPatchTexts(WriteBuffer& out, const std::string* texts, size_t count);
 
 class GetVersionListOp : public DBProxyOp
 {
@@ -54,6 +61,56 @@ public:
 protected:
     void RunHook() override;
     QORStatus CheckResponse() override;
+};
+
+class GetPatchListOp : public DBProxyOp
+{
+public:
+    static constexpr uint16_t kMessageType = 1004;
+    static constexpr uint16_t kSubType = 17;
+
+    explicit GetPatchListOp(ServerContext* context);
+    explicit GetPatchListOp(const IPAddr& address);
+
+    // Empty selection texts and list mode 2; the sub-type and the results stay.
+    void Init();
+
+    uint16_t mRequestSubType = kSubType;
+    std::string mSelection[4];
+    uint8_t mListMode = 2;
+    std::list<SmartPtr<PatchData>> mPatches;
+
+protected:
+    void RunHook() override;
+    QORStatus CheckResponse() override;
+};
+
+class ReportPatchStatusOp : public DBProxyOp
+{
+public:
+    static constexpr uint16_t kMessageType = 1004;
+    static constexpr uint16_t kSubType = 19;
+
+    explicit ReportPatchStatusOp(const IPAddr& address);
+
+    // Empty key texts and status 0; the sub-type and the socket stay.
+    void Init();
+
+    uint16_t mRequestSubType = kSubType;
+    std::string mKeys[5];
+    uint8_t mStatusByte = 0;
+    // When set, the report is one datagram on this socket and no reply is awaited; the report
+    // ends with the send's status.
+    SmartPtr<AsyncSocket> mDatagramSocket;
+
+protected:
+    void RunHook() override;
+    QORStatus CheckResponse() override;
+    void CallbackHook(AsyncOp* child, int32_t identifier) override;
+
+private:
+    static constexpr int32_t kDatagramSend = 0x44475253;
+    void SendDatagram();
 };
 
 } // namespace QORAPI

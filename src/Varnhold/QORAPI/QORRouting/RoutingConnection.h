@@ -101,6 +101,16 @@ public:
                              AsyncOpCompletion* completion);
     void UnsubscribeDataObject(uint16_t linkId, const std::string& dataType, uint8_t flags,
                                AsyncOpCompletion* completion);
+    // The administration requests (RoutingAdminRequests.cpp).
+    void DetectFirewall(unsigned short port, unsigned long maxWait, bool listen,
+                        AsyncOpCompletion* completion);
+    void DisconnectClient(AsyncOpCompletion* completion);
+    void RelinquishCaptaincy(unsigned short groupId, unsigned short newCaptain,
+                             AsyncOpCompletion* completion);
+    void SetGroupMaxPlayers(unsigned short groupId, unsigned short maxPlayers,
+                            AsyncOpCompletion* completion);
+    void SetGroupName(unsigned short groupId, const std::wstring& name,
+                      AsyncOpCompletion* completion);
 
     // The completion table.
     void SetTypeCompletion(RoutingOpType type, AsyncOpCompletion* completion);
