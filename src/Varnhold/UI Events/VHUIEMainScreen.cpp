@@ -134,8 +134,8 @@ ESResult VHUIEMSEStartRandomMap::ProcessEvent(UIForm*, UIEntity*)
     if (!gCommandLineRandomMapType.IsEmpty())
         gGameOptions->mMapType = UWideString(gCommandLineRandomMapType.GetText());
     // The human and one computer player, or as many as the test fixture asks.
-    const unsigned long computers =
-        gTestFixture != nullptr ? gTestFixture->GetComputerPlayers() : 1;
+    const unsigned long asked = gTestFixture != nullptr ? gTestFixture->GetComputerPlayers() : 0;
+    const unsigned long computers = asked != 0 ? asked : 1;
     VHSetSinglePlayerEntries(*gGameOptions, VHLobbyText(kHumanText, "Human"),
                              VHLobbyDefaultCitizenBonus(), computers + 1);
     const uint32_t seed = gCommandLineRandomSeed >= 0
