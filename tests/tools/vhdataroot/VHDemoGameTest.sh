@@ -497,6 +497,11 @@
 #       logs and computer-player debug lines, and each computer player (2 and 3) takes an
 #       explorer and sends it exploring and plans its town's wall against an enemy, and they
 #       raise attacks;
+#   VHDemoGameTest.sh setupcomputers <program> <generator> <folder>
+#       the two islands with the explorers and the walls, started headless from the host's
+#       set-up screen with two computer players made through their rows' type menus: within
+#       1,500 ticks each computer player (2 and 3) takes an explorer and sends it exploring and
+#       plans its town's wall against an enemy;
 #   VHDemoGameTest.sh runroot <run script> <program> <generator> <folder>
 #       scripts/run -randommap 1 7 on a copied generated root without a display: the program says
 #       in one line that it plays headless (never that it has no video device) and ends at the
@@ -4368,6 +4373,34 @@ twoislandslong)
     attacks=$(grep -ac "^VHCPCombatManager::Update  player [23] attacks player [1-3] " "$cplog")
     [ "$attacks" -ge 1 ] || { grep -a '^VHCPCombatManager' "$cplog" | head -n 20 >&2; fail "no computer player raised an attack"; }
     echo "twoislandslong: $ticks ticks twice with equal sync logs and $(wc -l <"$cplog") equal computer-player debug lines; players 2 and 3 explored and planned walls; $attacks attacks raised"
+    ;;
+setupcomputers)
+    program="$1" generator="$2" folder="$3" ticks=1500
+    make_root "$folder"
+    for option in --two-islands --explorers --walls; do
+        "$generator" "$option" "$folder/root" >/dev/null || fail "the generator did not apply $option"
+    done
+    play "$folder" VH_TEST_START_PLAYERS=1 VH_TEST_COMPUTER_PLAYERS=2 VH_TEST_QUIT_AT_PT=$ticks \
+        timeout -s KILL 900 "$program" -hostgame '"Host"' '"Demo"' ||
+        { tail -n 60 "$folder/game.log" >&2; fail "the set-up screen's game did not end well"; }
+    grep -aq "^TEST quit at PT $ticks: units" "$folder/game.log" ||
+        { tail -n 60 "$folder/game.log" >&2; fail "the set-up screen's game did not play to its quit line"; }
+    for slot in 1 2; do
+        grep -aq "^TEST set-up: slot $slot made a computer through its type menu$" "$folder/game.log" ||
+            fail "the set-up screen did not make slot $slot a computer"
+    done
+    cplog="$folder/root/Users/default/ComputerPlayer.log"
+    for player in 2 3; do
+        explorer=$(sed -n 's/^VHCPExplorationManager::TakeExplorer  unit \([0-9]*\) explores$/\1/p' "$cplog" |
+            awk -v p="$player" '$1 >= p * 16777216 && $1 < (p + 1) * 16777216' | head -n 1)
+        [ -n "$explorer" ] || { grep -a '^VHCPExplorationManager' "$cplog" | head -n 20 >&2
+            fail "player $player took no explorer"; }
+        grep -aq "^VHCPExplorationManager::KeepExploring  unit $explorer sent exploring$" "$cplog" ||
+            fail "player $player's explorer $explorer was never sent exploring"
+        grep -aq "^VHCPWallManager::StartNextWall  town 0${player}[0-9a-f]\{6\} against player [1-3] at time [0-9]*$" "$cplog" ||
+            { grep -a '^VHCPWallManager' "$cplog" | head -n 20 >&2; fail "player $player planned no wall"; }
+    done
+    echo "setupcomputers: $ticks ticks from the set-up screen; players 2 and 3 explored and planned walls"
     ;;
 twoislandssave)
     # The two islands saved at tick $saved while the computer player's army is carried across the
