@@ -1014,6 +1014,20 @@ play() {
         "$@" >"$run/game.log" 2>&1
 }
 
+# The computer player $2 (2 to 9) in the computer-player log $1 took an explorer and sent it
+# exploring (its units' ids start at $2 x 2^24) and planned its town's wall (0$2000000) against an
+# enemy.
+explores_and_walls() {
+    explorer=$(sed -n 's/^VHCPExplorationManager::TakeExplorer  unit \([0-9]*\) explores$/\1/p' "$1" |
+        awk -v p="$2" '$1 >= p * 16777216 && $1 < (p + 1) * 16777216' | head -n 1)
+    [ -n "$explorer" ] || { grep -a '^VHCPExplorationManager' "$1" | head -n 20 >&2
+        fail "player $2 took no explorer"; }
+    grep -aq "^VHCPExplorationManager::KeepExploring  unit $explorer sent exploring$" "$1" ||
+        fail "player $2's explorer $explorer was never sent exploring"
+    grep -aq "^VHCPWallManager::StartNextWall  town 0$2[0-9a-f]\{6\} against player [0-9]* at time [0-9]*$" "$1" ||
+        { grep -a '^VHCPWallManager' "$1" | head -n 20 >&2; fail "player $2 planned no wall"; }
+}
+
 # The program's output $1 holds no line of the sound library's ALSA back end and no debug line of
 # the computer player.
 quiet_output() {
@@ -4359,16 +4373,8 @@ twoislandslong)
     folder="$base"
     same_computer_runs "$base" $ticks "on the two islands"
     cplog="$base/first.cp"
-    # Player N's units' ids start at N x 2^24; its town centre is 0N000000.
     for player in 2 3; do
-        explorer=$(sed -n 's/^VHCPExplorationManager::TakeExplorer  unit \([0-9]*\) explores$/\1/p' "$cplog" |
-            awk -v p="$player" '$1 >= p * 16777216 && $1 < (p + 1) * 16777216' | head -n 1)
-        [ -n "$explorer" ] || { grep -a '^VHCPExplorationManager' "$cplog" | head -n 20 >&2
-            fail "player $player took no explorer"; }
-        grep -aq "^VHCPExplorationManager::KeepExploring  unit $explorer sent exploring$" "$cplog" ||
-            fail "player $player's explorer $explorer was never sent exploring"
-        grep -aq "^VHCPWallManager::StartNextWall  town 0${player}[0-9a-f]\{6\} against player [1-3] at time [0-9]*$" "$cplog" ||
-            { grep -a '^VHCPWallManager' "$cplog" | head -n 20 >&2; fail "player $player planned no wall"; }
+        explores_and_walls "$cplog" "$player"
     done
     attacks=$(grep -ac "^VHCPCombatManager::Update  player [23] attacks player [1-3] " "$cplog")
     [ "$attacks" -ge 1 ] || { grep -a '^VHCPCombatManager' "$cplog" | head -n 20 >&2; fail "no computer player raised an attack"; }
@@ -4391,14 +4397,7 @@ setupcomputers)
     done
     cplog="$folder/root/Users/default/ComputerPlayer.log"
     for player in 2 3; do
-        explorer=$(sed -n 's/^VHCPExplorationManager::TakeExplorer  unit \([0-9]*\) explores$/\1/p' "$cplog" |
-            awk -v p="$player" '$1 >= p * 16777216 && $1 < (p + 1) * 16777216' | head -n 1)
-        [ -n "$explorer" ] || { grep -a '^VHCPExplorationManager' "$cplog" | head -n 20 >&2
-            fail "player $player took no explorer"; }
-        grep -aq "^VHCPExplorationManager::KeepExploring  unit $explorer sent exploring$" "$cplog" ||
-            fail "player $player's explorer $explorer was never sent exploring"
-        grep -aq "^VHCPWallManager::StartNextWall  town 0${player}[0-9a-f]\{6\} against player [1-3] at time [0-9]*$" "$cplog" ||
-            { grep -a '^VHCPWallManager' "$cplog" | head -n 20 >&2; fail "player $player planned no wall"; }
+        explores_and_walls "$cplog" "$player"
     done
     echo "setupcomputers: $ticks ticks from the set-up screen; players 2 and 3 explored and planned walls"
     ;;
