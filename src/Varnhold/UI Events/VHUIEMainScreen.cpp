@@ -14,6 +14,7 @@
 #include "VHPresentationHost.h"
 #include "VHQorNet.h"
 #include "VHSaveLoad.h"
+#include "VHTestFixture.h"
 #include "VHUIESaveLoad.h"
 #include "VHUIELobby.h"
 #include "VHUIELobbyControls.h"
@@ -132,8 +133,11 @@ ESResult VHUIEMSEStartRandomMap::ProcessEvent(UIForm*, UIEntity*)
     gGameOptions->mMapSize = static_cast<uint64_t>(size);
     if (!gCommandLineRandomMapType.IsEmpty())
         gGameOptions->mMapType = UWideString(gCommandLineRandomMapType.GetText());
+    // The human and one computer player, or as many as the test fixture asks.
+    const unsigned long asked = gTestFixture != nullptr ? gTestFixture->GetComputerPlayers() : 0;
+    const unsigned long computers = asked != 0 ? asked : 1;
     VHSetSinglePlayerEntries(*gGameOptions, VHLobbyText(kHumanText, "Human"),
-                             VHLobbyDefaultCitizenBonus());
+                             VHLobbyDefaultCitizenBonus(), computers + 1);
     const uint32_t seed = gCommandLineRandomSeed >= 0
                               ? static_cast<uint32_t>(gCommandLineRandomSeed)
                               : static_cast<uint32_t>(std::time(nullptr));

@@ -698,13 +698,17 @@ void VHHeadlessScreens::SetUpPass()
     }
     const bool host = mSetUp == SetUpRole::kHost;
     // The host opens the seats of the humans it waits for (a game of the host alone gets a
-    // computer player beside it), each through its row's type menu as the player would.
+    // computer player beside it), and makes the fixture's computer players in the seats after
+    // them, each through its row's type menu as the player would.
     if (host) {
-        const unsigned long seats = mStartPlayers > 1 ? mStartPlayers : 2;
+        const unsigned long asked =
+            gTestFixture != nullptr ? gTestFixture->GetComputerPlayers() : 0;
+        const unsigned long computers = asked != 0 ? asked : mStartPlayers > 1 ? 0 : 1;
+        const unsigned long seats = mStartPlayers + computers;
         for (unsigned long s = 1; s < seats && s < kVHSetupVisibleSlots; ++s) {
-            const uint64_t wanted = mStartPlayers > 1 ? kVHSlotEmpty : kVHSlotComputer;
+            const uint64_t wanted = s < mStartPlayers ? kVHSlotEmpty : kVHSlotComputer;
             const uint64_t type = entries[s].mType;
-            if (type == wanted || (mStartPlayers > 1 && VHLobbyIsPerson(entries[s])))
+            if (type == wanted || (s < mStartPlayers && VHLobbyIsPerson(entries[s])))
                 continue;
             auto* const combo = dynamic_cast<UIComboBox*>(setup->GetControl(kVHSetupTypeCombo + s));
             const int64_t line = TypeMenuLine(s, wanted);

@@ -473,6 +473,12 @@ VHTestFixture::Gate VHTestFixture::Start()
         players > 0 && players <= 16) {
         mStartPlayers = static_cast<unsigned long>(players);
     }
+    long long computers = 0;
+    if (IsSet("VH_TEST_COMPUTER_PLAYERS") &&
+        ReadDecimal(Get("VH_TEST_COMPUTER_PLAYERS"), computers) && computers > 0 &&
+        computers < 16) {
+        mComputerPlayers = static_cast<unsigned long>(computers);
+    }
     long long stop = -1;
     if (IsSet("VH_TEST_STOP_AT_PT") && ReadDecimal(Get("VH_TEST_STOP_AT_PT"), stop) && stop >= 0)
         mStopTick = stop;

@@ -94,6 +94,11 @@ public:
     // VH_TEST_START_PLAYERS (read by Start): the number of seated humans at which the host of a
     // headless game starts loading; 1 (the host alone) when unset or not a number above 0.
     unsigned long GetStartPlayers() const { return mStartPlayers; }
+    // VH_TEST_COMPUTER_PLAYERS (read by Start): the computer players beside the human in the
+    // command line's random-map game, and the seats after the awaited humans' that the host of a
+    // headless set-up screen makes computers; 0 (the usual seating) when unset or not a number
+    // from 1 to 15.
+    unsigned long GetComputerPlayers() const { return mComputerPlayers; }
     // VH_TEST_UI: the UI fixture plays the screens as a player would (it leaves an ended game).
     bool PlaysScreens() const { return IsSet("VH_TEST_UI"); }
     // VH_TEST_STOP_AT_PT (read by Start): a lock-step host sends no turn once it has issued that
@@ -197,6 +202,7 @@ private:
     long long mStormSeed = -1;
     bool mStormBegun = false;
     unsigned long mStartPlayers = 1;
+    unsigned long mComputerPlayers = 0;
     long long mStopTick = -1;
     unsigned long mSlowLoadTurns = 0;
     bool mMuteAtLoad = false;

@@ -492,10 +492,16 @@
 #       scenario, played headless, runs the mod's script (its gift given, in the mods log) and
 #       ends in victory with 0 and its result line;
 #   VHDemoGameTest.sh twoislandslong <program> <generator> <folder>
-#       the two islands with the explorers and the walls against the computer player (the
-#       command line's game): 6,000 ticks twice with equal sync logs and computer-player debug
-#       lines, and the computer player takes an explorer and sends it exploring, plans its town's
-#       wall against player 1 and raises attacks;
+#       the two islands with the explorers and the walls against two computer players (the
+#       command line's game with VH_TEST_COMPUTER_PLAYERS=2): 6,000 ticks twice with equal sync
+#       logs and computer-player debug lines, and each computer player (2 and 3) takes an
+#       explorer and sends it exploring and plans its town's wall against an enemy, and they
+#       raise attacks;
+#   VHDemoGameTest.sh setupcomputers <program> <generator> <folder>
+#       the two islands with the explorers and the walls, started headless from the host's
+#       set-up screen with two computer players made through their rows' type menus: within
+#       1,500 ticks each computer player (2 and 3) takes an explorer and sends it exploring and
+#       plans its town's wall against an enemy;
 #   VHDemoGameTest.sh runroot <run script> <program> <generator> <folder>
 #       scripts/run -randommap 1 7 on a copied generated root without a display: the program says
 #       in one line that it plays headless (never that it has no video device) and ends at the
@@ -1006,6 +1012,20 @@ play() {
         TMPDIR="$run/tmp" SDL_VIDEO_DRIVER=offscreen ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=64 \
         VH_TEST_SEED=4242 VH_TEST_LOCKSTEP=1 VH_TEST_SYNC="$run/sync.log" \
         "$@" >"$run/game.log" 2>&1
+}
+
+# The computer player $2 (2 to 9) in the computer-player log $1 took an explorer and sent it
+# exploring (its units' ids start at $2 x 2^24) and planned its town's wall (0$2000000) against an
+# enemy.
+explores_and_walls() {
+    explorer=$(sed -n 's/^VHCPExplorationManager::TakeExplorer  unit \([0-9]*\) explores$/\1/p' "$1" |
+        awk -v p="$2" '$1 >= p * 16777216 && $1 < (p + 1) * 16777216' | head -n 1)
+    [ -n "$explorer" ] || { grep -a '^VHCPExplorationManager' "$1" | head -n 20 >&2
+        fail "player $2 took no explorer"; }
+    grep -aq "^VHCPExplorationManager::KeepExploring  unit $explorer sent exploring$" "$1" ||
+        fail "player $2's explorer $explorer was never sent exploring"
+    grep -aq "^VHCPWallManager::StartNextWall  town 0$2[0-9a-f]\{6\} against player [0-9]* at time [0-9]*$" "$1" ||
+        { grep -a '^VHCPWallManager' "$1" | head -n 20 >&2; fail "player $2 planned no wall"; }
 }
 
 # The program's output $1 holds no line of the sound library's ALSA back end and no debug line of
@@ -4333,10 +4353,10 @@ airstrike | airfighter | airhelicopters | airpriests)
         "dropped $((4 - $4)) bombs, struck unit $struck and is on its way home (action $3)"
     ;;
 twoislandslong)
-    # The two islands with the explorers and the walls, the command line's game against the
-    # computer player: 6,000 ticks twice with equal sync logs and equal computer-player debug
-    # lines, and the computer player explores (an explorer taken and sent), plans its town's
-    # wall against player 1 and raises attacks.
+    # The two islands with the explorers and the walls, the command line's game against two
+    # computer players: 6,000 ticks twice with equal sync logs and equal computer-player debug
+    # lines, and each computer player explores (an explorer taken and sent) and plans its town's
+    # wall against an enemy, and attacks are raised.
     program="$1" generator="$2" base="$3" ticks=6000
     rm -rf "$base"
     for run in first second; do
@@ -4345,7 +4365,7 @@ twoislandslong)
         for option in --two-islands --explorers --walls; do
             "$generator" "$option" "$folder/root" >/dev/null || fail "the generator did not apply $option"
         done
-        play "$folder" VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=$ticks \
+        play "$folder" VH_TEST_QUIT_AT_PT=$ticks VH_TEST_SYNC_DUMP=$ticks VH_TEST_COMPUTER_PLAYERS=2 \
             timeout -s KILL 1500 "$program" -randommap 1 7 Two Islands &
         echo $! >"$folder/game"
     done
@@ -4353,17 +4373,33 @@ twoislandslong)
     folder="$base"
     same_computer_runs "$base" $ticks "on the two islands"
     cplog="$base/first.cp"
-    # Player 2's units' ids start at 2 x 2^24; its town centre is 02000000.
-    explorer=$(sed -n 's/^VHCPExplorationManager::TakeExplorer  unit \([0-9]*\) explores$/\1/p' "$cplog" |
-        awk '$1 >= 33554432 && $1 < 50331648' | head -n 1)
-    [ -n "$explorer" ] || { grep -a '^VHCPExplorationManager' "$cplog" | head -n 20 >&2; fail "player 2 took no explorer"; }
-    grep -aq "^VHCPExplorationManager::KeepExploring  unit $explorer sent exploring$" "$cplog" ||
-        fail "player 2's explorer $explorer was never sent exploring"
-    grep -aq "^VHCPWallManager::StartNextWall  town 02[0-9a-f]\{6\} against player 1 at time [0-9]*$" "$cplog" ||
-        { grep -a '^VHCPWallManager' "$cplog" | head -n 20 >&2; fail "player 2 planned no wall"; }
-    attacks=$(grep -ac "^VHCPCombatManager::Update  player 2 attacks player 1 " "$cplog")
-    [ "$attacks" -ge 1 ] || { grep -a '^VHCPCombatManager' "$cplog" | head -n 20 >&2; fail "player 2 raised no attack"; }
-    echo "twoislandslong: $ticks ticks twice with equal sync logs and $(wc -l <"$cplog") equal computer-player debug lines; player 2 explored, planned its wall and attacked $attacks times"
+    for player in 2 3; do
+        explores_and_walls "$cplog" "$player"
+    done
+    attacks=$(grep -ac "^VHCPCombatManager::Update  player [23] attacks player [1-3] " "$cplog")
+    [ "$attacks" -ge 1 ] || { grep -a '^VHCPCombatManager' "$cplog" | head -n 20 >&2; fail "no computer player raised an attack"; }
+    echo "twoislandslong: $ticks ticks twice with equal sync logs and $(wc -l <"$cplog") equal computer-player debug lines; players 2 and 3 explored and planned walls; $attacks attacks raised"
+    ;;
+setupcomputers)
+    program="$1" generator="$2" folder="$3" ticks=1500
+    make_root "$folder"
+    for option in --two-islands --explorers --walls; do
+        "$generator" "$option" "$folder/root" >/dev/null || fail "the generator did not apply $option"
+    done
+    play "$folder" VH_TEST_START_PLAYERS=1 VH_TEST_COMPUTER_PLAYERS=2 VH_TEST_QUIT_AT_PT=$ticks \
+        timeout -s KILL 900 "$program" -hostgame '"Host"' '"Demo"' ||
+        { tail -n 60 "$folder/game.log" >&2; fail "the set-up screen's game did not end well"; }
+    grep -aq "^TEST quit at PT $ticks: units" "$folder/game.log" ||
+        { tail -n 60 "$folder/game.log" >&2; fail "the set-up screen's game did not play to its quit line"; }
+    for slot in 1 2; do
+        grep -aq "^TEST set-up: slot $slot made a computer through its type menu$" "$folder/game.log" ||
+            fail "the set-up screen did not make slot $slot a computer"
+    done
+    cplog="$folder/root/Users/default/ComputerPlayer.log"
+    for player in 2 3; do
+        explores_and_walls "$cplog" "$player"
+    done
+    echo "setupcomputers: $ticks ticks from the set-up screen; players 2 and 3 explored and planned walls"
     ;;
 twoislandssave)
     # The two islands saved at tick $saved while the computer player's army is carried across the
