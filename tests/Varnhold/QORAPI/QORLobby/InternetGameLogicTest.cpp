@@ -10,6 +10,7 @@
 using namespace QORAPI;
 using LobbyTest::BroadcastRecorder;
 using LobbyTest::Events;
+using LobbyTest::TeamPlayer;
 
 namespace {
 
@@ -272,23 +273,6 @@ TEST_F(InternetGameLogicTest, AHostedGameIsFoundJoinedStagedAndStartedWithTwoAnd
     });
     EXPECT_EQ(std::vector<int>{1}, mBobExits);
 }
-
-namespace {
-
-// A player record whose team the test sets (the captain's record is the one that counts).
-class TeamPlayer : public LobbyPlayer
-{
-public:
-    explicit TeamPlayer(int team) : mTeam(team) {}
-    bool IsTeammate(const LobbyPlayer* other) const override
-    {
-        const auto* const them = dynamic_cast<const TeamPlayer*>(other);
-        return them != nullptr && mTeam != 0 && mTeam == them->mTeam;
-    }
-    int mTeam;
-};
-
-} // namespace
 
 TEST_F(InternetGameLogicTest, TeamLinesRideTheRoomsStagingChannelToTheTeamOnly)
 {
