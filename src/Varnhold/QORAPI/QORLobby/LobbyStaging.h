@@ -56,8 +56,7 @@ int StagingChatEventKind(int stagingKind);
 
 // What the show-team command lists: of the parser's clients, in their order, the names of those
 // the local client's record makes his teammates, he too when he has a team (found by name in
-// the staged game's clients),
-// joined by ", "; empty without a local client or without teammates.
+// the staged game's clients), joined by ", "; empty without a local client or teammates.
 GUIString LobbyTeamMembersText(const std::vector<ChatParserClient>* parserClients,
                                const LobbyClient* me, const LobbyClientList* gameClients);
 

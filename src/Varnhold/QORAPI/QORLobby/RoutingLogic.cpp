@@ -1369,8 +1369,7 @@ bool RoutingLogic::HandleEvent(ComponentEvent* const event)
             return false;
         // A line of the game room's team pane keeps the team bit its input event carries.
         const auto* const input = dynamic_cast<const ChatInputEvent*>(event);
-        const int team =
-            game && input != nullptr ? input->mFlags & LobbyRoomSpec_Team : 0;
+        const int team = game && input != nullptr ? input->mFlags & LobbyRoomSpec_Team : 0;
         ChatInput(game ? 2 | 4 | team : kInternetChatFlags);
         return true;
     }

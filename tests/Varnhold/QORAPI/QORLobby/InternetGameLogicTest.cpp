@@ -304,8 +304,8 @@ TEST_F(InternetGameLogicTest, TeamLinesRideTheRoomsStagingChannelToTheTeamOnly)
         ChatCommandParser* const parser = LobbyGetRoomChatParser(2 | 4);
         ASSERT_NE(nullptr, parser);
         ASSERT_TRUE(parser->HandleInput(line));
-        LobbyTest::LobbyHarness::Inject(
-            LobbyGetContainer(), new ChatInputEvent(nullptr, 2 | 4 | 16, GUIString(line)));
+        LobbyTest::LobbyHarness::Inject(LobbyGetContainer(),
+                                        new ChatInputEvent(nullptr, 2 | 4 | 16, GUIString(line)));
     };
     struct Case
     {
@@ -334,13 +334,12 @@ TEST_F(InternetGameLogicTest, TeamLinesRideTheRoomsStagingChannelToTheTeamOnly)
         EXPECT_EQ(GetMyLobbyClient(), got->mSender.get());
         EXPECT_EQ(GUIString(c.mLine), got->mText);
         // Nothing went to the room as routing chat.
-        EXPECT_EQ(nullptr, mPeerNotices->Find<RoutingPeerChatOp>([&](RoutingPeerChatOp& chat) {
-            return chat.mText == c.mLine;
-        }));
+        EXPECT_EQ(nullptr, mPeerNotices->Find<RoutingPeerChatOp>(
+                               [&](RoutingPeerChatOp& chat) { return chat.mText == c.mLine; }));
         if (c.mBobHears) {
-            EXPECT_EQ((std::vector<std::pair<uint16_t, std::wstring>>{
-                          {kStagingCaptainId, c.mLine}}),
-                      bobHeard);
+            EXPECT_EQ(
+                (std::vector<std::pair<uint16_t, std::wstring>>{{kStagingCaptainId, c.mLine}}),
+                bobHeard);
         }
     }
 

@@ -394,8 +394,8 @@ TEST(VHLobbyGameTest, TeamLinesReachOnlyTheSendersTeamAsTheCaptainsRecordHasIt)
         s.mNet.Pump();
         const Line line{id[c.mSender], StagingChatEventKind(c.mKind), text};
         for (int i = 0; i <= 3; ++i) {
-            const bool gets = std::find(c.mReceivers.begin(), c.mReceivers.end(), i) !=
-                              c.mReceivers.end();
+            const bool gets =
+                std::find(c.mReceivers.begin(), c.mReceivers.end(), i) != c.mReceivers.end();
             EXPECT_EQ(s.mNet[i].mChat, gets ? std::vector<Line>{line} : std::vector<Line>{})
                 << c.mName << ", peer " << i;
         }
