@@ -95,8 +95,29 @@ protected:
         return code;
     }
 
+    // The create-game dialog ends with a new game of that name; the captain hosts it.
+    void ScriptNewGame(const char* name)
+    {
+        mLobby.ScriptDialog<CreateGameDialog>(100001, [name](CreateGameDialog& d) {
+            d.mGame = new LobbyGame();
+            d.mGame->mName = GUIString(name);
+        });
+    }
+    // One step of the peer's joining the hosted game into its record: true once it is in.
+    bool PeerInGame(LobbyGame* joined)
+    {
+        if (!mPeerJoining) {
+            mPeerJoining = true;
+            EXPECT_TRUE(mPeer.mCarrier->Connect(kLoopback, LobbyGetLanLogic()->GetLobbyPort()));
+            mPeer.mSession->Join(joined, GUIString("Peer"), GUIString());
+            return false;
+        }
+        return mPeer.mSession->InGame();
+    }
+
     LobbyHarness mLobby;
     Peer mPeer;
+    bool mPeerJoining = false;
     uint16_t mUdpPort = 0;
 };
 
@@ -159,14 +180,10 @@ TEST_F(LobbyLanLogicTest, HostedGameStartsWithExitCodeTwo)
 // with the member as its sender.
 TEST_F(LobbyLanLogicTest, ChatInTheRoomReachesBothSides)
 {
-    mLobby.ScriptDialog<CreateGameDialog>(100001, [](CreateGameDialog& d) {
-        d.mGame = new LobbyGame();
-        d.mGame->mName = GUIString("Chat game");
-    });
+    ScriptNewGame("Chat game");
     const SmartPtr<LobbyTest::BroadcastRecorder> recorder(new LobbyTest::BroadcastRecorder());
     LanLogic* const logic = LobbyGetLanLogic();
     SmartPtr<LobbyGame> joined(new LobbyGame());
-    bool joining = false;
     bool typed = false;
     bool answered = false;
     const auto heard = [&]() -> RecvChatEvent* {
@@ -182,14 +199,7 @@ TEST_F(LobbyLanLogicTest, ChatInTheRoomReachesBothSides)
             ASSERT_TRUE(logic->HostGame());
         },
         [&] {
-            if (!joining) {
-                const uint16_t port = logic->GetLobbyPort();
-                ASSERT_TRUE(mPeer.mCarrier->Connect(kLoopback, port));
-                mPeer.mSession->Join(joined.get(), GUIString("Peer"), GUIString());
-                joining = true;
-                return;
-            }
-            if (!mPeer.mSession->InGame())
+            if (!PeerInGame(joined.get()))
                 return;
             if (!typed) {
                 typed = true;
@@ -223,15 +233,11 @@ TEST_F(LobbyLanLogicTest, ChatInTheRoomReachesBothSides)
 // line of the member.
 TEST_F(LobbyLanLogicTest, TeamPaneLinesReachOnlyTheTeam)
 {
-    mLobby.ScriptDialog<CreateGameDialog>(100001, [](CreateGameDialog& d) {
-        d.mGame = new LobbyGame();
-        d.mGame->mName = GUIString("Team game");
-    });
+    ScriptNewGame("Team game");
     const SmartPtr<LobbyTest::BroadcastRecorder> recorder(new LobbyTest::BroadcastRecorder());
     LanLogic* const logic = LobbyGetLanLogic();
     SmartPtr<LobbyGame> joined(new LobbyGame());
     const int teamPane = LobbyRoomSpec_Game | LobbyRoomSpec_Team | LobbyRoomSpec_Lan;
-    bool joining = false;
     bool typed = false;
     bool answered = false;
     const auto lines = [&] {
@@ -247,13 +253,7 @@ TEST_F(LobbyLanLogicTest, TeamPaneLinesReachOnlyTheTeam)
             ASSERT_TRUE(logic->HostGame());
         },
         [&] {
-            if (!joining) {
-                ASSERT_TRUE(mPeer.mCarrier->Connect(kLoopback, logic->GetLobbyPort()));
-                mPeer.mSession->Join(joined.get(), GUIString("Peer"), GUIString());
-                joining = true;
-                return;
-            }
-            if (!mPeer.mSession->InGame() || GetMyLobbyGame() == nullptr ||
+            if (!PeerInGame(joined.get()) || GetMyLobbyGame() == nullptr ||
                 GetMyLobbyGame()->mClientList->GetNumClients() < 2)
                 return;
             if (!typed) {
