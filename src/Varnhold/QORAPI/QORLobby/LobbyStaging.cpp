@@ -61,6 +61,15 @@ GUIString LobbyTeamMembersText(const std::vector<ChatParserClient>* const parser
     return GUIString(names);
 }
 
+GUIString LobbyTeamMembersText(const ChatCommandParser* const parser)
+{
+    const LobbyGame* const game = GetMyLobbyGame();
+    if (parser == nullptr || game == nullptr)
+        return GUIString();
+    return LobbyTeamMembersText(parser->GetClientList(), GetMyLobbyClient(),
+                                game->mClientList.get());
+}
+
 StagingSession::StagingSession(StagingCarrier* const carrier) : mCarrier(carrier) {}
 
 StagingSession::~StagingSession()

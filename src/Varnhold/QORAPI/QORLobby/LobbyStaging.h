@@ -20,6 +20,7 @@
 
 namespace QORAPI {
 
+class ChatCommandParser;
 struct ChatParserClient;
 
 // The first byte of a staging message: the types the lobby handles itself. The others go to the
@@ -59,6 +60,9 @@ int StagingChatEventKind(int stagingKind);
 // the staged game's clients), joined by ", "; empty without a local client or teammates.
 GUIString LobbyTeamMembersText(const std::vector<ChatParserClient>* parserClients,
                                const LobbyClient* me, const LobbyClientList* gameClients);
+// The same for the running lobby: the room parser's clients, the local client and the staged
+// game (empty outside a game).
+GUIString LobbyTeamMembersText(const ChatCommandParser* parser);
 
 enum StagingJoinStatus : int32_t
 {

@@ -343,6 +343,20 @@ TEST_F(InternetGameLogicTest, TeamLinesRideTheRoomsStagingChannelToTheTeamOnly)
         }
     }
 
+    // Show team in the game room's parser lists the team of alice's record (teams 2 and 2 now):
+    // both, in the room's order; apart, only alice herself.
+    ChatCommandParser* const parser = LobbyGetRoomChatParser(2 | 4);
+    ASSERT_NE(nullptr, parser);
+    ASSERT_TRUE(parser->HandleInput(L"/team"));
+    EXPECT_EQ(ChatCommand_ShowTeam, parser->GetCommand());
+    const std::wstring alice = GetMyLobbyClient()->mName.GetWString();
+    EXPECT_EQ(alice + L", bob", LobbyTeamMembersText(parser).GetWString());
+    setTeams(2, 1);
+    EXPECT_EQ(alice, LobbyTeamMembersText(parser).GetWString());
+    setTeams(0, 0);
+    EXPECT_EQ(L"", LobbyTeamMembersText(parser).GetWString());
+    setTeams(2, 2);
+
     // bob's team line reaches alice stamped with bob's staging id; once bob changes team his
     // next line reaches only him.
     const size_t before = Events<RecvChatEvent>(*recorder).size();
