@@ -2162,6 +2162,9 @@ void LobbyNetworkSeeds()
     Seed("lobby_staging_frame", "forged", frame(0, QORAPI::StagingRoute_Game, 0, 2, {100}));
     Seed("lobby_staging_frame", "chat",
          frame(0, QORAPI::StagingRoute_Game, 0, 1, {QORAPI::StagingMsg_Chat, 0, 2, 0, 'h', 'i'}));
+    Seed("lobby_staging_frame", "team chat",
+         frame(0, QORAPI::StagingRoute_Game, 0, 1,
+               {QORAPI::StagingMsg_Chat, QORAPI::StagingChat_Team, 2, 0, 'h', 'i'}));
 
     // A captain admits "me" and its reply is captured.
     class Capture : public QORAPI::StagingCarrier

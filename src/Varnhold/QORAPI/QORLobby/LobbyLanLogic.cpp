@@ -333,10 +333,11 @@ void LanLogic::ChangeDirectConnect(const int change, LobbyGame* const game)
     LobbyPingGame(added, false);
 }
 
-bool LanLogic::HandleChatCommand(const GUIString& line)
+bool LanLogic::HandleChatCommand(const GUIString& line, const bool team)
 {
     StagingSession* const session = Session();
-    return session != nullptr && session->SendChat(line, StagingChat_Plain);
+    return session != nullptr &&
+           session->SendChat(line, team ? StagingChat_Team : StagingChat_Plain);
 }
 
 void LanLogic::ShowGameOptions(LobbyGame* const game)
@@ -429,7 +430,7 @@ bool LanLogic::HandleEvent(ComponentEvent* const event)
         if (input == nullptr || (input->mFlags & LobbyRoomSpec_Game) == 0 ||
             (input->mFlags & LobbyRoomSpec_Lan) == 0)
             return false;
-        HandleChatCommand(input->mLine);
+        HandleChatCommand(input->mLine, (input->mFlags & LobbyRoomSpec_Team) != 0);
         return true;
     }
     case LobbyEvent_ClientAction: {

@@ -47,8 +47,9 @@ public:
     // kept in the logged-in player's preference data (for the run only without one).
     void ChangeDirectConnect(int change, LobbyGame* game);
     // A line typed in the room's chat: every typed line of a LAN game room comes here. It goes
-    // to the whole room as plain chat; false when not in a game or the line is empty.
-    bool HandleChatCommand(const GUIString& line);
+    // to the whole room as plain chat, or with team to the sender's teammates (a line typed in
+    // the team pane); false when not in a game or the line is empty.
+    bool HandleChatCommand(const GUIString& line, bool team = false);
     // The game list's and the game options popup's actions on a game (GameActionEvent): 1 join,
     // 2 ping, 3 and 4 query details and show them, 5 hide them, 6 forget a direct connection,
     // 7 the game options popup.

@@ -1,5 +1,6 @@
 #include "LobbyStaging.h"
 
+#include "ChatCommandParser.h"
 #include "ConfigObject.h"
 #include "LobbyEvents.h"
 #include "QORLobby.h"
@@ -27,7 +28,7 @@ bool ReadChat(const std::vector<uint8_t>& body, uint8_t& kind, std::string& line
 {
     WireReader r(body.data() + 1, body.size() - 1);
     std::vector<uint8_t> bytes;
-    if (!r.U8(kind) || (kind != StagingChat_Plain && kind != StagingChat_Emote) ||
+    if (!r.U8(kind) || (kind & ~(StagingChat_Team | StagingChat_Emote)) != 0 ||
         !r.Bytes(bytes, kStagingMaxChat) || r.Left() != 0)
         return false;
     line.assign(bytes.begin(), bytes.end());
@@ -35,6 +36,39 @@ bool ReadChat(const std::vector<uint8_t>& body, uint8_t& kind, std::string& line
 }
 
 } // namespace
+
+int StagingChatEventKind(const int stagingKind)
+{
+    return ((stagingKind & StagingChat_Emote) != 0 ? 2 : 0) |
+           ((stagingKind & StagingChat_Team) != 0 ? 256 : 0);
+}
+
+GUIString LobbyTeamMembersText(const std::vector<ChatParserClient>* const parserClients,
+                               const LobbyClient* const me,
+                               const LobbyClientList* const gameClients)
+{
+    std::wstring names;
+    if (parserClients == nullptr || me == nullptr || gameClients == nullptr)
+        return GUIString();
+    for (const ChatParserClient& c : *parserClients) {
+        const LobbyClient* const client = gameClients->FindByName(GUIString(c.mName));
+        if (client == nullptr || !me->IsTeammate(client))
+            continue;
+        if (!names.empty())
+            names += L", ";
+        names += c.mName;
+    }
+    return GUIString(names);
+}
+
+GUIString LobbyTeamMembersText(const ChatCommandParser* const parser)
+{
+    const LobbyGame* const game = GetMyLobbyGame();
+    if (parser == nullptr || game == nullptr)
+        return GUIString();
+    return LobbyTeamMembersText(parser->GetClientList(), GetMyLobbyClient(),
+                                game->mClientList.get());
+}
 
 StagingSession::StagingSession(StagingCarrier* const carrier) : mCarrier(carrier) {}
 
@@ -252,8 +286,7 @@ void StagingSession::CaptainFrame(const uint32_t connection, StagingFrame& frame
             Drop(connection, "bad chat message");
             return;
         }
-        SendToAllMembers(id, frame.mBody);
-        DeliverChat(id, frame.mBody);
+        RelayChat(id, frame.mBody);
         return;
     }
     if (type == StagingMsg_Leave) {
@@ -377,6 +410,32 @@ void StagingSession::DeliverGameMessage(const uint16_t sender, const std::vector
     mGame->HandleGameMessageHook(client, body.data(), body.size());
 }
 
+void StagingSession::RelayChat(const uint16_t sender, const std::vector<uint8_t>& body)
+{
+    if ((body[1] & StagingChat_Team) == 0) {
+        SendToAllMembers(sender, body);
+        DeliverChat(sender, body);
+        return;
+    }
+    const LobbyClient* const from = mGame->mClientList->FindById(sender);
+    if (from == nullptr)
+        return;
+    bool mine = false;
+    for (const SmartPtr<LobbyClient>& to : mGame->mClientList->GetClients()) {
+        if (to.get() != from && !from->IsTeammate(to.get()))
+            continue;
+        if (to->mClientId == mMe->mClientId) {
+            mine = true;
+            continue;
+        }
+        const auto connection = mConnectionOf.find(to->mClientId);
+        if (connection != mConnectionOf.end())
+            Send(connection->second, StagingRoute_Game, 0, sender, body);
+    }
+    if (mine)
+        DeliverChat(sender, body);
+}
+
 bool StagingSession::DeliverChat(const uint16_t sender, const std::vector<uint8_t>& body)
 {
     uint8_t kind = 0;
@@ -385,14 +444,16 @@ bool StagingSession::DeliverChat(const uint16_t sender, const std::vector<uint8_
     if (client == nullptr || !ReadChat(body, kind, line))
         return false;
     const GUIString text = FromUtf8(line);
+    const int eventKind = StagingChatEventKind(kind);
     if (mChat) {
-        mChat(client, kind, text);
+        mChat(client, eventKind, text);
         return true;
     }
     const int flags =
         LobbyRoomSpec_Game |
-        (mGame->mGameType == LobbyGameType_Internet ? LobbyRoomSpec_Internet : LobbyRoomSpec_Lan);
-    LobbyBroadcastEvent(new RecvChatEvent(flags, kind, client, text, nullptr));
+        (mGame->mGameType == LobbyGameType_Internet ? LobbyRoomSpec_Internet : LobbyRoomSpec_Lan) |
+        ((kind & StagingChat_Team) != 0 ? LobbyRoomSpec_Team : 0);
+    LobbyBroadcastEvent(new RecvChatEvent(flags, eventKind, client, text, nullptr));
     return true;
 }
 
@@ -617,7 +678,7 @@ bool StagingSession::SendToClient(const LobbyClient* const client,
 
 bool StagingSession::SendChat(const GUIString& text, const int kind)
 {
-    if (!InGame() || (kind != StagingChat_Plain && kind != StagingChat_Emote))
+    if (!InGame() || (kind & ~(StagingChat_Team | StagingChat_Emote)) != 0)
         return false;
     const std::string line = LanCleanText(text, kStagingMaxChat);
     if (line.find_first_not_of(' ') == std::string::npos)
@@ -625,8 +686,10 @@ bool StagingSession::SendChat(const GUIString& text, const int kind)
     std::vector<uint8_t> body{StagingMsg_Chat, static_cast<uint8_t>(kind)};
     WireWriter w(body);
     w.Bytes(std::vector<uint8_t>(line.begin(), line.end()));
-    if (!SendToRoom(body))
-        DeliverChat(kStagingCaptainId, body);
+    if (mRole == Role::Captain)
+        RelayChat(kStagingCaptainId, body);
+    else
+        SendToRoom(body);
     return true;
 }
 

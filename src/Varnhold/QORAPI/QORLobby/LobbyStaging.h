@@ -20,6 +20,9 @@
 
 namespace QORAPI {
 
+class ChatCommandParser;
+struct ChatParserClient;
+
 // The first byte of a staging message: the types the lobby handles itself. The others go to the
 // game record's HandleGameMessageHook.
 enum StagingMessageType : uint8_t
@@ -32,9 +35,10 @@ enum StagingMessageType : uint8_t
     StagingMsg_Leave = 6,
     StagingMsg_Start = 7,
     StagingMsg_ResetReady = 8,
-    // A chat line of the room: kind (u8: 0 plain, 2 emote) | the line (u16 length, 1 to
+    // A chat line of the room: kind (u8: bit 1 team, bit 2 emote) | the line (u16 length, 1 to
     // kStagingMaxChat bytes of UTF-8 without control characters). The captain relays it to every
-    // member, the sender too, stamped with the sender's id.
+    // member, the sender too, stamped with the sender's id; a team line only to the sender and
+    // the sender's teammates as the captain's game record has them at that moment.
     StagingMsg_Chat = 9,
     StagingMsg_LastLobby = 9,
 };
@@ -44,8 +48,21 @@ constexpr size_t kStagingMaxChat = 400;
 enum StagingChatKind : uint8_t
 {
     StagingChat_Plain = 0,
+    StagingChat_Team = 1,
     StagingChat_Emote = 2,
 };
+
+// The kind of the RecvChatEvent (2 emote, 256 team) for a staging chat kind.
+int StagingChatEventKind(int stagingKind);
+
+// What the show-team command lists: of the parser's clients, in their order, the names of those
+// the local client's record makes his teammates, he too when he has a team (found by name in
+// the staged game's clients), joined by ", "; empty without a local client or teammates.
+GUIString LobbyTeamMembersText(const std::vector<ChatParserClient>* parserClients,
+                               const LobbyClient* me, const LobbyClientList* gameClients);
+// The same for the running lobby: the room parser's clients, the local client and the staged
+// game (empty outside a game).
+GUIString LobbyTeamMembersText(const ChatCommandParser* parser);
 
 enum StagingJoinStatus : int32_t
 {
@@ -103,8 +120,9 @@ public:
     std::function<void(int lobbyEvent)> mBroadcast;
     std::function<void(int exitCode)> mExit;
     std::function<void(const std::string& line)> mLog;
-    // A chat line of the room with its stamped sender; the default broadcasts a RecvChatEvent
-    // with the game room's flags.
+    // A chat line of the room with its stamped sender and its RecvChatEvent kind (2 emote, 256
+    // team); the default broadcasts a RecvChatEvent with the game room's flags (and the team
+    // bit 16 for a team line).
     std::function<void(LobbyClient* sender, int kind, const GUIString& text)> mChat;
     // Whether the session is the running lobby's (then GetMyLobbyGame and friends follow it).
     bool mLobbyOwned = false;
@@ -127,7 +145,8 @@ public:
     bool SendToClient(const LobbyClient* client, const std::vector<uint8_t>& bytes);
     // A chat line to the whole room (control characters dropped, cut to kStagingMaxChat bytes);
     // false when not in a game or nothing is left of the line. The sender sees it when the
-    // captain relays it, in the room's one order.
+    // captain relays it, in the room's one order. A team kind goes to the sender's teammates
+    // only; a player without a team (team 0) has none, so only he sees the line.
     bool SendChat(const GUIString& text, int kind = StagingChat_Plain);
 
     // A member marks itself ready or not; false when the game record does not let it.
@@ -159,6 +178,9 @@ private:
     void Send(uint32_t connection, StagingRoute route, uint16_t target, uint16_t sender,
               const std::vector<uint8_t>& body);
     void SendToAllMembers(uint16_t sender, const std::vector<uint8_t>& body);
+    // The captain relays a chat line: to everyone, or a team line to the sender and the
+    // members the record makes the sender's teammates (the captain's own copy included).
+    void RelayChat(uint16_t sender, const std::vector<uint8_t>& body);
     // To the whole room: a member sends it to the captain to relay (true); the captain sends it
     // to every member (false: it delivers its own copy itself).
     bool SendToRoom(const std::vector<uint8_t>& body);

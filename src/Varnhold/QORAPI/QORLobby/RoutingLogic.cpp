@@ -877,6 +877,18 @@ void RoutingLogic::ChatInput(const int flags)
     const SmartPtr<LobbyClient> me = ClientFor(mMyClientId);
     const SmartPtr<LobbyClient> targetClient =
         target != kLobbyNoClientId ? ClientFor(target) : SmartPtr<LobbyClient>();
+    if (game && (flags & LobbyRoomSpec_Team) != 0 &&
+        (parser->GetCommand() == ChatCommand_Chat || parser->GetCommand() == ChatCommand_Emote)) {
+        // A team line rides on the room's staging channel: its captain picks the receivers
+        // from the game record's teams, and the sender sees the line when the captain relays it.
+        InternetGameLogic* const games = LobbyGetInternetGameLogic();
+        if (games != nullptr)
+            games->GetSession()->SendChat(
+                GUIString(message),
+                StagingChat_Team |
+                    (parser->GetCommand() == ChatCommand_Emote ? StagingChat_Emote : 0));
+        return;
+    }
     switch (parser->GetCommand()) {
     case ChatCommand_Chat:
         mConnection->SendChat(message, 0, room, Completion(this, &RoutingLogic::OnRequestDone));
@@ -1355,7 +1367,10 @@ bool RoutingLogic::HandleEvent(ComponentEvent* const event)
         mChatLinesDone = mChatParser->GetInputCount();
         if (!game && !chat)
             return false;
-        ChatInput(game ? 2 | 4 : kInternetChatFlags);
+        // A line of the game room's team pane keeps the team bit its input event carries.
+        const auto* const input = dynamic_cast<const ChatInputEvent*>(event);
+        const int team = game && input != nullptr ? input->mFlags & LobbyRoomSpec_Team : 0;
+        ChatInput(game ? 2 | 4 | team : kInternetChatFlags);
         return true;
     }
     case LobbyEvent_JoinRoom: {

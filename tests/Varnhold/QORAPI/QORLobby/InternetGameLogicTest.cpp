@@ -10,6 +10,7 @@
 using namespace QORAPI;
 using LobbyTest::BroadcastRecorder;
 using LobbyTest::Events;
+using LobbyTest::TeamPlayer;
 
 namespace {
 
@@ -271,6 +272,109 @@ TEST_F(InternetGameLogicTest, AHostedGameIsFoundJoinedStagedAndStartedWithTwoAnd
         return !mBobExits.empty();
     });
     EXPECT_EQ(std::vector<int>{1}, mBobExits);
+}
+
+TEST_F(InternetGameLogicTest, TeamLinesRideTheRoomsStagingChannelToTheTeamOnly)
+{
+    SmartPtr<LobbyGame> game = LobbyGame::CreateGame(LobbyGameType_Internet);
+    game->mName = GUIString("Alice's game");
+    HostGame(game);
+    SmartPtr<LobbyGame> seen;
+    const uint16_t room = FindAdvertisedRoom(seen);
+    ASSERT_NE(0xFFFF, room);
+    ASSERT_EQ(QS_Success, BobJoinsRoom(room, L""));
+    BobStages(seen, GUIString());
+    std::vector<std::pair<uint16_t, std::wstring>> bobHeard;
+    mBobSession->mChat = [&](LobbyClient* sender, int kind, const GUIString& text) {
+        EXPECT_EQ(256, kind);
+        bobHeard.emplace_back(sender->mClientId, text.GetWString());
+    };
+    ASSERT_EQ(2, game->mClientList->GetNumClients());
+    LobbyClient* const bob = game->mClientList->FindByName(GUIString("bob"));
+    ASSERT_NE(nullptr, bob);
+    ASSERT_NE(nullptr, GetMyLobbyClient());
+    const auto setTeams = [&](int alice, int bobs) {
+        GetMyLobbyClient()->mPlayer = new TeamPlayer(alice);
+        bob->mPlayer = new TeamPlayer(bobs);
+    };
+
+    const SmartPtr<BroadcastRecorder> recorder(new BroadcastRecorder());
+    // alice types in the team pane: the line is parsed as room chat and goes to her team.
+    const auto aliceTypes = [&](const wchar_t* line) {
+        ChatCommandParser* const parser = LobbyGetRoomChatParser(2 | 4);
+        ASSERT_NE(nullptr, parser);
+        ASSERT_TRUE(parser->HandleInput(line));
+        LobbyTest::LobbyHarness::Inject(LobbyGetContainer(),
+                                        new ChatInputEvent(nullptr, 2 | 4 | 16, GUIString(line)));
+    };
+    struct Case
+    {
+        const char* mWhat;
+        int mAlice;
+        int mBob;
+        const wchar_t* mLine;
+        bool mBobHears;
+    };
+    for (const Case& c : {Case{"both without a team", 0, 0, L"only me", false},
+                          Case{"on two teams", 1, 2, L"still only me", false},
+                          Case{"on one team", 2, 2, L"together", true}}) {
+        SCOPED_TRACE(c.mWhat);
+        setTeams(c.mAlice, c.mBob);
+        bobHeard.clear();
+        const size_t before = Events<RecvChatEvent>(*recorder).size();
+        ASSERT_TRUE(RunFeeding([&] { aliceTypes(c.mLine); },
+                               [&] {
+                                   return Events<RecvChatEvent>(*recorder).size() > before &&
+                                          (!c.mBobHears || !bobHeard.empty());
+                               }));
+        const RecvChatEvent* const got = Events<RecvChatEvent>(*recorder).back();
+        EXPECT_EQ(2 | 4 | 16, got->mFlags);
+        EXPECT_EQ(256, got->mKind);
+        EXPECT_TRUE(got->IsTeam());
+        EXPECT_EQ(GetMyLobbyClient(), got->mSender.get());
+        EXPECT_EQ(GUIString(c.mLine), got->mText);
+        // Nothing went to the room as routing chat.
+        EXPECT_EQ(nullptr, mPeerNotices->Find<RoutingPeerChatOp>(
+                               [&](RoutingPeerChatOp& chat) { return chat.mText == c.mLine; }));
+        if (c.mBobHears) {
+            EXPECT_EQ(
+                (std::vector<std::pair<uint16_t, std::wstring>>{{kStagingCaptainId, c.mLine}}),
+                bobHeard);
+        }
+    }
+
+    // Show team in the game room's parser lists the team of alice's record (teams 2 and 2 now):
+    // both, in the room's order; apart, only alice herself.
+    ChatCommandParser* const parser = LobbyGetRoomChatParser(2 | 4);
+    ASSERT_NE(nullptr, parser);
+    ASSERT_TRUE(parser->HandleInput(L"/team"));
+    EXPECT_EQ(ChatCommand_ShowTeam, parser->GetCommand());
+    const std::wstring alice = GetMyLobbyClient()->mName.GetWString();
+    EXPECT_EQ(alice + L", bob", LobbyTeamMembersText(parser).GetWString());
+    setTeams(2, 1);
+    EXPECT_EQ(alice, LobbyTeamMembersText(parser).GetWString());
+    setTeams(0, 0);
+    EXPECT_EQ(L"", LobbyTeamMembersText(parser).GetWString());
+    setTeams(2, 2);
+
+    // bob's team line reaches alice stamped with bob's staging id; once bob changes team his
+    // next line reaches only him.
+    const size_t before = Events<RecvChatEvent>(*recorder).size();
+    ASSERT_TRUE(RunFeeding(
+        [&] { ASSERT_TRUE(mBobSession->SendChat(GUIString(L"go left"), StagingChat_Team)); },
+        [&] { return Events<RecvChatEvent>(*recorder).size() > before && !bobHeard.empty(); }));
+    const RecvChatEvent* const fromBob = Events<RecvChatEvent>(*recorder).back();
+    EXPECT_EQ(bob, fromBob->mSender.get());
+    EXPECT_EQ(256, fromBob->mKind);
+    EXPECT_EQ(GUIString("go left"), fromBob->mText);
+    setTeams(2, 3);
+    bobHeard.clear();
+    const size_t after = Events<RecvChatEvent>(*recorder).size();
+    ASSERT_TRUE(RunFeeding(
+        [&] { ASSERT_TRUE(mBobSession->SendChat(GUIString(L"alone now"), StagingChat_Team)); },
+        [&] { return !bobHeard.empty(); }));
+    EXPECT_EQ(after, Events<RecvChatEvent>(*recorder).size());
+    EXPECT_EQ(bob->mClientId, bobHeard.back().first);
 }
 
 TEST_F(InternetGameLogicTest, APasswordProtectedGameLetsInOnlyTheRightPassword)

@@ -188,4 +188,18 @@ private:
     std::deque<Delivery> mQueue;
 };
 
+// A player record with a team the test sets, for the lobby's own tests of who gets a team line
+// (the captain's records decide): teammates share a team other than 0.
+class TeamPlayer : public QORAPI::LobbyPlayer
+{
+public:
+    explicit TeamPlayer(int team) : mTeam(team) {}
+    bool IsTeammate(const QORAPI::LobbyPlayer* other) const override
+    {
+        const auto* const them = dynamic_cast<const TeamPlayer*>(other);
+        return them != nullptr && mTeam != 0 && mTeam == them->mTeam;
+    }
+    int mTeam;
+};
+
 } // namespace LobbyTest

@@ -95,8 +95,29 @@ protected:
         return code;
     }
 
+    // The create-game dialog ends with a new game of that name; the captain hosts it.
+    void ScriptNewGame(const char* name)
+    {
+        mLobby.ScriptDialog<CreateGameDialog>(100001, [name](CreateGameDialog& d) {
+            d.mGame = new LobbyGame();
+            d.mGame->mName = GUIString(name);
+        });
+    }
+    // One step of the peer's joining the hosted game into its record: true once it is in.
+    bool PeerInGame(LobbyGame* joined)
+    {
+        if (!mPeerJoining) {
+            mPeerJoining = true;
+            EXPECT_TRUE(mPeer.mCarrier->Connect(kLoopback, LobbyGetLanLogic()->GetLobbyPort()));
+            mPeer.mSession->Join(joined, GUIString("Peer"), GUIString());
+            return false;
+        }
+        return mPeer.mSession->InGame();
+    }
+
     LobbyHarness mLobby;
     Peer mPeer;
+    bool mPeerJoining = false;
     uint16_t mUdpPort = 0;
 };
 
@@ -159,14 +180,10 @@ TEST_F(LobbyLanLogicTest, HostedGameStartsWithExitCodeTwo)
 // with the member as its sender.
 TEST_F(LobbyLanLogicTest, ChatInTheRoomReachesBothSides)
 {
-    mLobby.ScriptDialog<CreateGameDialog>(100001, [](CreateGameDialog& d) {
-        d.mGame = new LobbyGame();
-        d.mGame->mName = GUIString("Chat game");
-    });
+    ScriptNewGame("Chat game");
     const SmartPtr<LobbyTest::BroadcastRecorder> recorder(new LobbyTest::BroadcastRecorder());
     LanLogic* const logic = LobbyGetLanLogic();
     SmartPtr<LobbyGame> joined(new LobbyGame());
-    bool joining = false;
     bool typed = false;
     bool answered = false;
     const auto heard = [&]() -> RecvChatEvent* {
@@ -182,14 +199,7 @@ TEST_F(LobbyLanLogicTest, ChatInTheRoomReachesBothSides)
             ASSERT_TRUE(logic->HostGame());
         },
         [&] {
-            if (!joining) {
-                const uint16_t port = logic->GetLobbyPort();
-                ASSERT_TRUE(mPeer.mCarrier->Connect(kLoopback, port));
-                mPeer.mSession->Join(joined.get(), GUIString("Peer"), GUIString());
-                joining = true;
-                return;
-            }
-            if (!mPeer.mSession->InGame())
+            if (!PeerInGame(joined.get()))
                 return;
             if (!typed) {
                 typed = true;
@@ -216,6 +226,67 @@ TEST_F(LobbyLanLogicTest, ChatInTheRoomReachesBothSides)
     EXPECT_EQ(chat->mRecipient, nullptr);
     // The member sees its own line too, after the captain's.
     EXPECT_EQ(mPeer.mChat.size(), 2u);
+}
+
+// The team pane: the captain's record decides who gets a team line. Without teams the line
+// stays with its sender; on one team it reaches the member, whose answer comes back as a team
+// line of the member.
+TEST_F(LobbyLanLogicTest, TeamPaneLinesReachOnlyTheTeam)
+{
+    ScriptNewGame("Team game");
+    const SmartPtr<LobbyTest::BroadcastRecorder> recorder(new LobbyTest::BroadcastRecorder());
+    LanLogic* const logic = LobbyGetLanLogic();
+    SmartPtr<LobbyGame> joined(new LobbyGame());
+    const int teamPane = LobbyRoomSpec_Game | LobbyRoomSpec_Team | LobbyRoomSpec_Lan;
+    bool typed = false;
+    bool answered = false;
+    const auto lines = [&] {
+        std::vector<RecvChatEvent*> out;
+        for (const SmartPtr<ComponentEvent>& e : recorder->mEvents)
+            if (auto* const chat = dynamic_cast<RecvChatEvent*>(e.get()))
+                out.push_back(chat);
+        return out;
+    };
+    const int code = Run(
+        [&] {
+            logic->ShowLanScreen();
+            ASSERT_TRUE(logic->HostGame());
+        },
+        [&] {
+            if (!PeerInGame(joined.get()) || GetMyLobbyGame() == nullptr ||
+                GetMyLobbyGame()->mClientList->GetNumClients() < 2)
+                return;
+            if (!typed) {
+                typed = true;
+                LobbyGetLogicManager()->HandleComponentEvent(
+                    new ChatInputEvent(nullptr, teamPane, GUIString("just me")));
+                for (const SmartPtr<LobbyClient>& c : GetMyLobbyGame()->mClientList->GetClients())
+                    c->mPlayer = new LobbyTest::TeamPlayer(3);
+                LobbyGetLogicManager()->HandleComponentEvent(
+                    new ChatInputEvent(nullptr, teamPane, GUIString("team up")));
+                return;
+            }
+            if (!answered && !mPeer.mChat.empty()) {
+                answered = true;
+                ASSERT_TRUE(mPeer.mSession->SendChat(GUIString("roger"), StagingChat_Team));
+            }
+            if (lines().size() >= 3)
+                LobbyExit(LobbyExit_Leave);
+        });
+    EXPECT_EQ(code, LobbyExit_Leave);
+    const uint16_t peer = mPeer.mSession->GetMe()->mClientId;
+    EXPECT_EQ(mPeer.mChat, (std::vector<std::pair<uint16_t, std::wstring>>{
+                               {kStagingCaptainId, L"team up"}, {peer, L"roger"}}));
+    const std::vector<RecvChatEvent*> got = lines();
+    ASSERT_EQ(got.size(), 3u);
+    const std::pair<uint16_t, const wchar_t*> expected[] = {
+        {kStagingCaptainId, L"just me"}, {kStagingCaptainId, L"team up"}, {peer, L"roger"}};
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i]->mFlags, teamPane) << i;
+        EXPECT_EQ(got[i]->mKind, 256) << i;
+        EXPECT_EQ(got[i]->mSender->mClientId, expected[i].first) << i;
+        EXPECT_EQ(got[i]->mText, GUIString(expected[i].second)) << i;
+    }
 }
 
 // The game list's and the popup's actions, as the LAN screen's logic takes them.

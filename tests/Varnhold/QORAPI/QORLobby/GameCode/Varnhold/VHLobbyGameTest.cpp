@@ -3,6 +3,7 @@
 // and seats), the option limits and the epoch coupling, the seat permissions, the join decisions
 // with their texts, the start rules and the game list's summary and details; and a game the
 // running lobby's LAN logic hosts with two other lobbies joined on 127.0.0.1.
+#include "ChatCommandParser.h"
 #include "LobbyConfig.h"
 #include "LobbyEvents.h"
 #include "LobbyHarness.h"
@@ -349,6 +350,112 @@ TEST(VHLobbyGameTest, StagedGameCarriesOptionsAndSeatsToEveryMember)
     EXPECT_EQ(s.G(0).GetPlayerSlot(2)->GetState(), VHSeat_Open);
     EXPECT_EQ(s.G(1).GetPlayerSlot(2)->GetState(), VHSeat_Open);
     EXPECT_EQ(s.G(1).GetPlayerSlot(2)->GetOption(VHSeatOpt_Observer), 0);
+}
+
+TEST(VHLobbyGameTest, TeamLinesReachOnlyTheSendersTeamAsTheCaptainsRecordHasIt)
+{
+    using Line = StagingNet::Peer::Chat;
+    Staged s(3);
+    ASSERT_EQ(s.Join(1, "ann"), 0);
+    ASSERT_EQ(s.Join(2, "bob"), 0);
+    ASSERT_EQ(s.Join(3, "cid"), 0);
+    // Seats 0 to 3: cap and ann on team 1, bob on team 2, cid on no team (0).
+    s.G(0).ChangePlayerOption(0, VHSeatOpt_Team, 1);
+    s.G(1).ChangePlayerOption(1, VHSeatOpt_Team, 1);
+    s.G(2).ChangePlayerOption(2, VHSeatOpt_Team, 2);
+    s.mNet.Pump();
+    ASSERT_EQ(s.G(0).GetPlayerSlot(1)->GetOption(VHSeatOpt_Team), 1);
+    ASSERT_EQ(s.G(0).GetPlayerSlot(2)->GetOption(VHSeatOpt_Team), 2);
+    ASSERT_EQ(s.G(0).GetPlayerSlot(3)->GetOption(VHSeatOpt_Team), 0);
+    uint16_t id[4];
+    for (int i = 0; i <= 3; ++i)
+        id[i] = s.mNet.Session(i).GetMe()->mClientId;
+
+    struct Case
+    {
+        const char* mName;
+        int mSender;
+        int mKind;
+        std::vector<int> mReceivers;
+    };
+    const Case cases[] = {
+        {"a member's line to a team with the captain", 1, StagingChat_Team, {0, 1}},
+        {"the captain's line", 0, StagingChat_Team, {0, 1}},
+        {"a team emote", 1, StagingChat_Team | StagingChat_Emote, {0, 1}},
+        {"a team of one", 2, StagingChat_Team, {2}},
+        {"no team: only the sender", 3, StagingChat_Team, {3}},
+        {"a plain line still reaches everyone", 3, StagingChat_Plain, {0, 1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i <= 3; ++i)
+            s.mNet[i].mChat.clear();
+        const std::wstring text = std::wstring(L"line ") + std::wstring(c.mName, c.mName + 3);
+        ASSERT_TRUE(s.mNet.Session(c.mSender).SendChat(GUIString(text), c.mKind)) << c.mName;
+        s.mNet.Pump();
+        const Line line{id[c.mSender], StagingChatEventKind(c.mKind), text};
+        for (int i = 0; i <= 3; ++i) {
+            const bool gets =
+                std::find(c.mReceivers.begin(), c.mReceivers.end(), i) != c.mReceivers.end();
+            EXPECT_EQ(s.mNet[i].mChat, gets ? std::vector<Line>{line} : std::vector<Line>{})
+                << c.mName << ", peer " << i;
+        }
+    }
+    EXPECT_EQ(StagingChatEventKind(StagingChat_Team | StagingChat_Emote), 256 | 2);
+
+    // Bob moves to team 1 between two lines: the captain picks the receivers anew each time.
+    s.G(2).ChangePlayerOption(2, VHSeatOpt_Team, 1);
+    s.mNet.Pump();
+    for (int i = 0; i <= 3; ++i)
+        s.mNet[i].mChat.clear();
+    ASSERT_TRUE(s.mNet.Session(1).SendChat(GUIString(L"welcome bob"), StagingChat_Team));
+    s.mNet.Pump();
+    const Line welcome{id[1], 256, L"welcome bob"};
+    EXPECT_EQ(s.mNet[0].mChat, std::vector<Line>{welcome});
+    EXPECT_EQ(s.mNet[1].mChat, std::vector<Line>{welcome});
+    EXPECT_EQ(s.mNet[2].mChat, std::vector<Line>{welcome});
+    EXPECT_TRUE(s.mNet[3].mChat.empty());
+
+    // Show team lists the teammates among the parser's clients, in the parser's order (the
+    // local user is on his own team when he has one).
+    const std::vector<ChatParserClient> listed = {{L"bob", 2, false},
+                                                  {L"stranger", 9, false},
+                                                  {L"cid", 4, false},
+                                                  {L"cap", 0, false},
+                                                  {L"ann", 1, false}};
+    const auto team = [&](const std::vector<ChatParserClient>* list, int peer) {
+        return LobbyTeamMembersText(list, peer < 0 ? nullptr : s.mNet.Session(peer).GetMe(),
+                                    s.G(peer < 0 ? 1 : peer).mClientList.get())
+            .GetWString();
+    };
+    EXPECT_EQ(team(&listed, 1), L"bob, cap, ann");
+    EXPECT_EQ(team(&listed, 0), L"bob, cap, ann");
+    EXPECT_EQ(team(&listed, 3), L"");
+    EXPECT_EQ(team(&listed, -1), L"");
+    EXPECT_EQ(team(nullptr, 1), L"");
+
+    // Forged lines: a member claiming another's id is dropped; a member cannot pick the
+    // receivers (a line addressed to cid still reaches only the sender's team).
+    for (int i = 0; i <= 3; ++i)
+        s.mNet[i].mChat.clear();
+    const auto frame = [](StagingRoute route, uint16_t target, uint16_t sender) {
+        StagingFrame f;
+        f.mRoute = route;
+        f.mTarget = target;
+        f.mSender = sender;
+        f.mBody = {StagingMsg_Chat, StagingChat_Team, 2, 0, 'h', 'i'};
+        return StagingWriteFrame(f);
+    };
+    s.mNet.Raw(2, frame(StagingRoute_Game, 0, id[3]));
+    s.mNet.Pump();
+    for (int i = 0; i <= 3; ++i)
+        EXPECT_TRUE(s.mNet[i].mChat.empty()) << "peer " << i;
+    s.mNet.Raw(2, frame(StagingRoute_Client, id[3], id[2]));
+    s.mNet.Pump();
+    const Line hi{id[2], 256, L"hi"};
+    EXPECT_EQ(s.mNet[0].mChat, std::vector<Line>{hi});
+    EXPECT_EQ(s.mNet[1].mChat, std::vector<Line>{hi});
+    EXPECT_EQ(s.mNet[2].mChat, std::vector<Line>{hi});
+    EXPECT_TRUE(s.mNet[3].mChat.empty());
 }
 
 TEST(VHLobbyGameTest, OptionLimitsAndTheEpochCoupling)
