@@ -3,8 +3,10 @@
 #include "Label.h"
 #include "MSButton.h"
 #include "MSComboBox.h"
+#include "MSEtchedFrameGroup.h"
 #include "MSFrame.h"
 #include "MSInputBox.h"
+#include "MSListCtrl.h"
 #include "MSScrollbar.h"
 #include "MSSpinner.h"
 #include "MSTabCtrl.h"
@@ -362,6 +364,160 @@ void SpinnerConfig::GetLayoutKeys(KeyList& keys) const
     ContainerConfig::GetLayoutKeys(keys);
 }
 
+// The list control and its header.
+
+namespace {
+
+const char* const kHeaderControlKeys[] = {"SETSTANDARDCOLUMN"};
+const char* const kListCtrlKeys[] = {"HEADERHEIGHT", "NUMCOLUMNS",        "DYNAMICSIZECOLUMN",
+                                     "LISTFLAGS",    "SETSTANDARDCOLUMN", "SETCOLUMN"};
+const char* const kGroupKeys[] = {"TITLE", "CONTAINEDCOMPONENT"};
+
+} // namespace
+
+MSHeaderControlConfig::MSHeaderControlConfig()
+{
+    mTypeName = "MSHeaderControl";
+}
+
+bool MSHeaderControlConfig::Virtual24(const std::string& key)
+{
+    if (ConfigKeyIndex(key, kHeaderControlKeys) < 0) {
+        return ContainerConfig::Virtual24(key);
+    }
+    MSHeaderControl* const h = GetComponentAs<MSHeaderControl>();
+    const int column = ReadInt();
+    EnsureComma();
+    const std::string text = ReadString();
+    EndOfString();
+    // A header holds at most as many columns as a list has.
+    if (column < 0 || column >= 64) {
+        Fail("Column outside 0 to 63: " + std::to_string(column));
+    }
+    h->SetColumn(column, GUIString(text));
+    return true;
+}
+
+void MSHeaderControlConfig::GetLayoutKeys(KeyList& keys) const
+{
+    AppendConfigKeys(keys, kHeaderControlKeys, "MSHeaderControl");
+    ContainerConfig::GetLayoutKeys(keys);
+}
+
+MSListCtrlConfig::MSListCtrlConfig()
+{
+    mTypeName = "MSListCtrl";
+}
+
+ComponentConfig* MSListCtrlConfig::CfgFactory()
+{
+    return new MSListCtrlConfig();
+}
+
+bool MSListCtrlConfig::Virtual24(const std::string& key)
+{
+    const int k = ConfigKeyIndex(key, kListCtrlKeys);
+    if (k < 0) {
+        return MSScrollContainerConfig::Virtual24(key);
+    }
+    MSListCtrl* const l = GetComponentAs<MSListCtrl>();
+    MultiListArea* const area = l->GetListArea();
+    if (k == 3) {
+        const uint32_t flags = ReadFlags<uint32_t>(ListFlagFromName, kUnknownListFlagText);
+        EndOfString();
+        area->SetListFlags(flags, true);
+        return true;
+    }
+    const int first = ReadInt();
+    if (k == 0 || k == 1) {
+        EndOfString();
+        if (k == 0) {
+            if (first < 0 || first > 1000) {
+                Fail("HEADERHEIGHT outside 0 to 1000: " + std::to_string(first));
+            }
+            l->SetHeaderHeight(first);
+        } else {
+            if (first < 1 || first > 64) {
+                Fail("NUMCOLUMNS outside 1 to 64: " + std::to_string(first));
+            }
+            area->SetNumColumns(first);
+        }
+        return true;
+    }
+    if (first < 0 || first >= area->GetNumColumns()) {
+        Fail("Column outside the list: " + std::to_string(first));
+    }
+    if (k == 2) {
+        EndOfString();
+        area->SetDynamicSizeColumn(first);
+        return true;
+    }
+    EnsureComma();
+    if (k == 4) {
+        const std::string text = ReadString();
+        EnsureComma();
+        const int width = ReadInt();
+        EndOfString();
+        if (width < 0) {
+            Fail("Negative size for " + key);
+        }
+        l->GetHeader()->SetColumn(first, GUIString(text));
+        area->SetColumnWidth(first, width, true);
+    } else {
+        Component* const heading = ReadComponent();
+        EnsureComma();
+        const int width = ReadInt();
+        EndOfString();
+        if (width < 0) {
+            Fail("Negative size for " + key);
+        }
+        l->GetHeader()->SetColumnItem(first, heading);
+        area->SetColumnWidth(first, width, true);
+    }
+    return true;
+}
+
+void MSListCtrlConfig::GetLayoutKeys(KeyList& keys) const
+{
+    AppendConfigKeys(keys, kListCtrlKeys, "MSListCtrl");
+    MSScrollContainerConfig::GetLayoutKeys(keys);
+}
+
+MSEtchedFrameGroupConfig::MSEtchedFrameGroupConfig()
+{
+    mTypeName = "MSEtchedFrameGroup";
+}
+
+ComponentConfig* MSEtchedFrameGroupConfig::CfgFactory()
+{
+    return new MSEtchedFrameGroupConfig();
+}
+
+bool MSEtchedFrameGroupConfig::Virtual24(const std::string& key)
+{
+    const int k = ConfigKeyIndex(key, kGroupKeys);
+    if (k < 0) {
+        return ContainerConfig::Virtual24(key);
+    }
+    MSEtchedFrameGroup* const g = GetComponentAs<MSEtchedFrameGroup>();
+    if (k == 0) {
+        const std::string text = ReadString();
+        EndOfString();
+        g->SetLabelText(GUIString(text));
+    } else {
+        Component* const c = ReadComponent();
+        EndOfString();
+        g->AddContainedComponent(c);
+    }
+    return true;
+}
+
+void MSEtchedFrameGroupConfig::GetLayoutKeys(KeyList& keys) const
+{
+    AppendConfigKeys(keys, kGroupKeys, "MSEtchedFrameGroup");
+    ContainerConfig::GetLayoutKeys(keys);
+}
+
 void RegisterMSControlConfigs()
 {
     static const ControlType kRows[] = {
@@ -380,6 +536,9 @@ void RegisterMSControlConfigs()
         {"MSScrollbar", MSScrollbarConfig::CfgFactory, MakeScrollbar},
         {"MSTabCtrl", MSTabCtrlConfig::CfgFactory, MakeControl<MSTabCtrl>},
         {"Spinner", SpinnerConfig::CfgFactory, MakeControl<MSSpinner>},
+        {"MSListCtrl", MSListCtrlConfig::CfgFactory, MakeControl<MSListCtrl>},
+        {"MSEtchedFrameGroup", MSEtchedFrameGroupConfig::CfgFactory,
+         MakeControl<MSEtchedFrameGroup>},
     };
     RegisterControlTypes(kRows);
 }

@@ -81,6 +81,36 @@ public:
     static ComponentConfig* CfgFactory();
 };
 
+// MSHeaderControl (a list control's HEADER): SETSTANDARDCOLUMN column, "text".
+class MSHeaderControlConfig : public ContainerConfig
+{
+public:
+    MSHeaderControlConfig();
+    bool Virtual24(const std::string& key) override;
+    void GetLayoutKeys(KeyList& keys) const override;
+};
+
+// MSListCtrl: HEADERHEIGHT, NUMCOLUMNS (1 to 64), DYNAMICSIZECOLUMN, LISTFLAGS, SETSTANDARDCOLUMN
+// column, "text", width and SETCOLUMN column, component, width; then the scroll container's keys.
+class MSListCtrlConfig : public MSScrollContainerConfig
+{
+public:
+    MSListCtrlConfig();
+    bool Virtual24(const std::string& key) override;
+    void GetLayoutKeys(KeyList& keys) const override;
+    static ComponentConfig* CfgFactory();
+};
+
+// MSEtchedFrameGroup (the group box): TITLE "text", CONTAINEDCOMPONENT component.
+class MSEtchedFrameGroupConfig : public ContainerConfig
+{
+public:
+    MSEtchedFrameGroupConfig();
+    bool Virtual24(const std::string& key) override;
+    void GetLayoutKeys(KeyList& keys) const override;
+    static ComponentConfig* CfgFactory();
+};
+
 // Registers the plain look's type names; RegisterControlConfigs calls it.
 void RegisterMSControlConfigs();
 
