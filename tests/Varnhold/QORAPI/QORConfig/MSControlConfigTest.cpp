@@ -8,7 +8,9 @@
 #include "MSArrowButton.h"
 #include "MSButton.h"
 #include "MSFrame.h"
+#include "MSEtchedFrameGroup.h"
 #include "MSInputBox.h"
+#include "MSListCtrl.h"
 #include "MSScrollbar.h"
 #include "MSSpinner.h"
 #include "MSTabCtrl.h"
@@ -122,6 +124,55 @@ TEST(MSControlConfig, PlainLookControlsTakeCaptionsPadsFramesOrientationAndRange
     EXPECT_EQ(l.Get<MSInputBox>("Panel.Name")->GetText().GetString(), "guest");
 }
 
+TEST(MSControlConfig, ListControlHeaderAndGroupBoxTakeTheirColumnsAndTitle)
+{
+    ControlLayout l;
+    ASSERT_TRUE(l.Read("List : MSListCtrl {\n"
+                       "    HEADERHEIGHT 22\n"
+                       "    NUMCOLUMNS 3\n"
+                       "    SETSTANDARDCOLUMN 0, \"Name\", 120\n"
+                       "    Ping : Label {\n"
+                       "    }\n"
+                       "    SETCOLUMN 2, Ping, 40\n"
+                       "    DYNAMICSIZECOLUMN 1\n"
+                       "    LISTFLAGS SelOver | ToggleSel\n"
+                       "    MODIFY HEADER {\n"
+                       "        SETSTANDARDCOLUMN 1, \"Rank\"\n"
+                       "    }\n"
+                       "}\n"
+                       "Group : MSEtchedFrameGroup {\n"
+                       "    TITLE \"Options\"\n"
+                       "    Inner : Component {\n"
+                       "        SIZE 50, 30\n"
+                       "    }\n"
+                       "    CONTAINEDCOMPONENT Inner\n"
+                       "}\n"))
+        << l.mTop->GetErrorText();
+    MSListCtrl* const list = l.Get<MSListCtrl>("List");
+    EXPECT_EQ(list->GetHeaderHeight(), 22);
+    MultiListArea* const area = list->GetListArea();
+    ASSERT_EQ(area->GetNumColumns(), 3);
+    EXPECT_EQ(area->GetColumnWidth(0), 120);
+    EXPECT_EQ(area->GetColumnWidth(2), 40);
+    EXPECT_EQ(area->mDynamicSizeColumn, 1);
+    EXPECT_TRUE(area->HasListFlags(kListSelOver));
+    EXPECT_TRUE(area->HasListFlags(kListToggleSel));
+    const auto& columns = list->GetHeader()->mColumns;
+    ASSERT_EQ(columns.size(), 3U);
+    MSButtonBase* const name = dynamic_cast<MSButtonBase*>(columns[0].mComponent);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->GetText().GetString(), "Name");
+    EXPECT_NE(dynamic_cast<MSHeaderButton*>(columns[1].mComponent), nullptr);
+    EXPECT_EQ(columns[2].mComponent, l.Get<Component>("List.Ping"));
+
+    MSEtchedFrameGroup* const group = l.Get<MSEtchedFrameGroup>("Group");
+    EXPECT_EQ(group->GetTitleLabel()->GetText().GetString(), "Options");
+    int w = 0;
+    int h = 0;
+    group->GetDesiredSize(w, h);
+    EXPECT_EQ(w, 70);
+}
+
 TEST(MSControlConfig, PlainLookKeyDefectsNameFileAndLine)
 {
     const LayoutDefect cases[] = {
@@ -141,6 +192,20 @@ TEST(MSControlConfig, PlainLookKeyDefectsNameFileAndLine)
          "lobby/main.cfg:5: ADDSTANDARDTAB needs a container as the page"},
         {"X : Spinner {\n    RANGE 10, 1\n}\n",
          "lobby/main.cfg:3: RANGE with its minimum above its maximum: 10, 1"},
+        {"L : MSListCtrl {\n    NUMCOLUMNS 65\n}\n",
+         "lobby/main.cfg:3: NUMCOLUMNS outside 1 to 64: 65"},
+        {"L : MSListCtrl {\n    HEADERHEIGHT -1\n}\n",
+         "lobby/main.cfg:3: HEADERHEIGHT outside 0 to 1000: -1"},
+        {"L : MSListCtrl {\n    NUMCOLUMNS 2\n    SETSTANDARDCOLUMN 2, \"x\", 10\n}\n",
+         "lobby/main.cfg:4: Column outside the list: 2"},
+        {"L : MSListCtrl {\n    NUMCOLUMNS 2\n    SETCOLUMN 1, Nobody, 10\n}\n",
+         "lobby/main.cfg:4: Unknown component: Nobody (in L)"},
+        {"L : MSListCtrl {\n    LISTFLAGS SelOver | Sideways\n}\n",
+         "lobby/main.cfg:3: Unknown list flag: Sideways"},
+        {"L : MSListCtrl {\n    MODIFY HEADER {\n        SETSTANDARDCOLUMN 64, \"x\"\n    }\n}\n",
+         "lobby/main.cfg:4: Column outside 0 to 63: 64"},
+        {"G : MSEtchedFrameGroup {\n    TITLE 12\n}\n",
+         "lobby/main.cfg:3: Expected a quoted string, found: 12"},
         // A key of a sibling look is unknown here.
         {"X : MSButton {\n    LOWERAMOUNT 2\n}\n",
          "lobby/main.cfg:3: Unknown key: LOWERAMOUNT (in X : MSButton)"},
