@@ -7,9 +7,12 @@
 #include "MSFrame.h"
 #include "MSInputBox.h"
 #include "MSListCtrl.h"
+#include "MSScrollButtonContainer.h"
 #include "MSScrollbar.h"
 #include "MSSpinner.h"
 #include "MSTabCtrl.h"
+#include "MSToolButton.h"
+#include "MenuBar.h"
 #include "PopupMenu.h"
 #include "TextArea.h"
 #include "WindowManager.h"
@@ -518,6 +521,56 @@ void MSEtchedFrameGroupConfig::GetLayoutKeys(KeyList& keys) const
     ContainerConfig::GetLayoutKeys(keys);
 }
 
+// The button scroller.
+
+namespace {
+
+const char* const kButtonScrollerKeys[] = {"BUTTONCONDITIONS"};
+
+Component* MakeButtonScroller()
+{
+    return new MSScrollButtonContainer(nullptr);
+}
+
+Component* MakeToolButton()
+{
+    return new MSToolButton(GUIString());
+}
+
+} // namespace
+
+MSScrollButtonContainerConfig::MSScrollButtonContainerConfig()
+{
+    mTypeName = "MSScrollButtonContainer";
+}
+
+ComponentConfig* MSScrollButtonContainerConfig::CfgFactory()
+{
+    return new MSScrollButtonContainerConfig();
+}
+
+bool MSScrollButtonContainerConfig::Virtual24(const std::string& key)
+{
+    if (ConfigKeyIndex(key, kButtonScrollerKeys) < 0) {
+        return ScrollerConfig::Virtual24(key);
+    }
+    ButtonScroller* const s = GetComponentAs<ButtonScroller>();
+    const auto horz = ReadNamed<ScrollButtonCondition>(ScrollButtonConditionFromName,
+                                                       "Unknown scroll button condition");
+    EnsureComma();
+    const auto vert = ReadNamed<ScrollButtonCondition>(ScrollButtonConditionFromName,
+                                                       "Unknown scroll button condition");
+    EndOfString();
+    s->SetScrollButtonConditions(horz, vert);
+    return true;
+}
+
+void MSScrollButtonContainerConfig::GetLayoutKeys(KeyList& keys) const
+{
+    AppendConfigKeys(keys, kButtonScrollerKeys, "MSScrollButtonContainer");
+    ScrollerConfig::GetLayoutKeys(keys);
+}
+
 void RegisterMSControlConfigs()
 {
     static const ControlType kRows[] = {
@@ -537,6 +590,9 @@ void RegisterMSControlConfigs()
         {"MSTabCtrl", MSTabCtrlConfig::CfgFactory, MakeControl<MSTabCtrl>},
         {"Spinner", SpinnerConfig::CfgFactory, MakeControl<MSSpinner>},
         {"MSListCtrl", MSListCtrlConfig::CfgFactory, MakeControl<MSListCtrl>},
+        {"MSToolButton", MSButtonBaseConfig::CfgFactory, MakeToolButton},
+        {"MSScrollButtonContainer", MSScrollButtonContainerConfig::CfgFactory, MakeButtonScroller},
+        {"MenuBar", ContainerConfig::CfgFactory, MakeControl<MenuBar>},
         {"MSEtchedFrameGroup", MSEtchedFrameGroupConfig::CfgFactory,
          MakeControl<MSEtchedFrameGroup>},
     };

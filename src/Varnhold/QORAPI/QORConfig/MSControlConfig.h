@@ -111,6 +111,18 @@ public:
     static ComponentConfig* CfgFactory();
 };
 
+// MSScrollButtonContainer (a scroller worked by arrow buttons, reached as LEFTBUTTON, RIGHTBUTTON,
+// UPBUTTON and DOWNBUTTON for their layout): BUTTONCONDITIONS horizontal, vertical, each
+// DISABLE, ENABLE, CONDITIONAL or PARTIALCONDITIONAL; then the scroller's keys.
+class MSScrollButtonContainerConfig : public ScrollerConfig
+{
+public:
+    MSScrollButtonContainerConfig();
+    bool Virtual24(const std::string& key) override;
+    void GetLayoutKeys(KeyList& keys) const override;
+    static ComponentConfig* CfgFactory();
+};
+
 // Registers the plain look's type names; RegisterControlConfigs calls it.
 void RegisterMSControlConfigs();
 

@@ -81,6 +81,26 @@ const PredefinedEntry kPredefined[] = {
          return As<MSEtchedFrameGroup>(o) ? As<MSEtchedFrameGroup>(o)->GetTitleLabel() : nullptr;
      },
      MakeConfig<LabelConfig>},
+    {"LEFTBUTTON",
+     [](Component* o) -> Component* {
+         return As<ButtonScroller>(o) ? As<ButtonScroller>(o)->GetButton(kDirectionLeft) : nullptr;
+     },
+     MakeConfig<MSArrowButtonConfig>},
+    {"RIGHTBUTTON",
+     [](Component* o) -> Component* {
+         return As<ButtonScroller>(o) ? As<ButtonScroller>(o)->GetButton(kDirectionRight) : nullptr;
+     },
+     MakeConfig<MSArrowButtonConfig>},
+    {"UPBUTTON",
+     [](Component* o) -> Component* {
+         return As<ButtonScroller>(o) ? As<ButtonScroller>(o)->GetButton(kDirectionUp) : nullptr;
+     },
+     MakeConfig<MSArrowButtonConfig>},
+    {"DOWNBUTTON",
+     [](Component* o) -> Component* {
+         return As<ButtonScroller>(o) ? As<ButtonScroller>(o)->GetButton(kDirectionDown) : nullptr;
+     },
+     MakeConfig<MSArrowButtonConfig>},
     {"HTMLVIEW",
      [](Component* o) -> Component* {
          return As<BrowserComponent>(o) ? As<BrowserComponent>(o)->GetPageView() : nullptr;

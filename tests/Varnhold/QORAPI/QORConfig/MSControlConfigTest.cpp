@@ -11,6 +11,10 @@
 #include "MSEtchedFrameGroup.h"
 #include "MSInputBox.h"
 #include "MSListCtrl.h"
+#include "MSScrollButtonContainer.h"
+#include "MSToolButton.h"
+#include "MenuBar.h"
+#include "TextArea.h"
 #include "MSScrollbar.h"
 #include "MSSpinner.h"
 #include "MSTabCtrl.h"
@@ -173,6 +177,36 @@ TEST(MSControlConfig, ListControlHeaderAndGroupBoxTakeTheirColumnsAndTitle)
     EXPECT_EQ(w, 70);
 }
 
+// The arrow-button scroller takes its area and conditions, and its buttons are placed by layout
+// instructions naming them.
+TEST(MSControlConfig, ButtonScrollerToolButtonAndMenuBarAreBuilt)
+{
+    ControlLayout l;
+    ASSERT_TRUE(l.Read("Pane : MSScrollButtonContainer {\n"
+                       "    Text : TextArea {\n"
+                       "    }\n"
+                       "    SCROLLAREA Text\n"
+                       "    BUTTONCONDITIONS DISABLE, PARTIALCONDITIONAL\n"
+                       "    LAYOUT UPBUTTON, SameRight | SameTop, Parent\n"
+                       "}\n"
+                       "Tool : MSToolButton {\n"
+                       "    TEXT \"Kick\"\n"
+                       "}\n"
+                       "Menu : MenuBar {\n"
+                       "}\n"))
+        << l.mTop->GetErrorText();
+    MSScrollButtonContainer* const pane = l.Get<MSScrollButtonContainer>("Pane");
+    EXPECT_EQ(pane->GetScrollArea(), l.Get<ScrollArea>("Pane.Text"));
+    EXPECT_EQ(pane->mHorzCondition, kScrollButtonDisable);
+    EXPECT_EQ(pane->mVertCondition, kScrollButtonPartialConditional);
+    pane->SetSize(200, 100);
+    Button* const up = pane->GetButton(kDirectionUp);
+    EXPECT_EQ(up->GetX() + up->GetWidth(), 200);
+    EXPECT_EQ(up->GetY(), 0);
+    EXPECT_EQ(l.Get<MSToolButton>("Tool")->GetText().GetString(), "Kick");
+    EXPECT_NE(l.Get<MenuBar>("Menu"), nullptr);
+}
+
 TEST(MSControlConfig, PlainLookKeyDefectsNameFileAndLine)
 {
     const LayoutDefect cases[] = {
@@ -206,6 +240,8 @@ TEST(MSControlConfig, PlainLookKeyDefectsNameFileAndLine)
          "lobby/main.cfg:4: Column outside 0 to 63: 64"},
         {"G : MSEtchedFrameGroup {\n    TITLE 12\n}\n",
          "lobby/main.cfg:3: Expected a quoted string, found: 12"},
+        {"S : MSScrollButtonContainer {\n    BUTTONCONDITIONS ENABLE, Sometimes\n}\n",
+         "lobby/main.cfg:3: Unknown scroll button condition: Sometimes"},
         // A key of a sibling look is unknown here.
         {"X : MSButton {\n    LOWERAMOUNT 2\n}\n",
          "lobby/main.cfg:3: Unknown key: LOWERAMOUNT (in X : MSButton)"},

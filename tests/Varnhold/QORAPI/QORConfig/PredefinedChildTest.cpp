@@ -63,6 +63,14 @@ TEST(PredefinedChild, ModifyReachesEachPartTheControlMadeItself)
          [](Component* o) -> Component* {
              return static_cast<MSEtchedFrameGroup*>(o)->GetTitleLabel();
          }},
+        {"MSScrollButtonContainer", "LeftButton",
+         [](Component* o) -> Component* {
+             return static_cast<ButtonScroller*>(o)->GetButton(kDirectionLeft);
+         }},
+        {"MSScrollButtonContainer", "DOWNBUTTON",
+         [](Component* o) -> Component* {
+             return static_cast<ButtonScroller*>(o)->GetButton(kDirectionDown);
+         }},
         {"BrowserComponent", "HtmlView",
          [](Component* o) -> Component* { return static_cast<BrowserComponent*>(o)->GetPageView(); }},
     };
