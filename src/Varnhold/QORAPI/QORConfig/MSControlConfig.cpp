@@ -11,6 +11,9 @@
 #include "MSScrollbar.h"
 #include "MSSpinner.h"
 #include "MSTabCtrl.h"
+#include "QORComboBox.h"
+#include "QORListCtrl.h"
+#include "QORScrollContainer.h"
 #include "MSToolButton.h"
 #include "MenuBar.h"
 #include "PopupMenu.h"
@@ -407,83 +410,194 @@ void MSHeaderControlConfig::GetLayoutKeys(KeyList& keys) const
     ContainerConfig::GetLayoutKeys(keys);
 }
 
-MSListCtrlConfig::MSListCtrlConfig()
+namespace {
+
+void SetStandardColumn(MSListCtrl* const l, const int column, const std::string& text,
+                       const int width)
 {
-    mTypeName = "MSListCtrl";
+    l->GetHeader()->SetColumn(column, GUIString(text));
+    l->GetListArea()->SetColumnWidth(column, width, true);
 }
 
-ComponentConfig* MSListCtrlConfig::CfgFactory()
+void SetColumn(MSListCtrl* const l, const int column, Component* const heading, const int width)
 {
-    return new MSListCtrlConfig();
+    l->GetHeader()->SetColumnItem(column, heading);
+    l->GetListArea()->SetColumnWidth(column, width, true);
 }
 
-bool MSListCtrlConfig::Virtual24(const std::string& key)
+void SetStandardColumn(QORListCtrl* const l, const int column, const std::string& text,
+                       const int width)
+{
+    l->SetStandarColumnHeader(column, GUIString(text), width);
+}
+
+void SetColumn(QORListCtrl* const l, const int column, Component* const heading, const int width)
+{
+    l->SetColumnHeader(column, heading, width);
+}
+
+} // namespace
+
+template <class Base, class List>
+bool ListCtrlConfig<Base, List>::Virtual24(const std::string& key)
 {
     const int k = ConfigKeyIndex(key, kListCtrlKeys);
     if (k < 0) {
-        return MSScrollContainerConfig::Virtual24(key);
+        return Base::Virtual24(key);
     }
-    MSListCtrl* const l = GetComponentAs<MSListCtrl>();
+    List* const l = this->template GetComponentAs<List>();
     MultiListArea* const area = l->GetListArea();
+    // HEADERHEIGHT needs no list; the column keys need the list and (to name a column) its header.
+    if (k != 0 && (area == nullptr || l->GetHeader() == nullptr)) {
+        this->Fail(key + " on a list control without its list and header");
+    }
     if (k == 3) {
-        const uint32_t flags = ReadFlags<uint32_t>(ListFlagFromName, kUnknownListFlagText);
-        EndOfString();
+        const uint32_t flags = this->template ReadFlags<uint32_t>(ListFlagFromName,
+                                                                  kUnknownListFlagText);
+        this->EndOfString();
         area->SetListFlags(flags, true);
         return true;
     }
-    const int first = ReadInt();
+    const int first = this->ReadInt();
     if (k == 0 || k == 1) {
-        EndOfString();
+        this->EndOfString();
         if (k == 0) {
             if (first < 0 || first > 1000) {
-                Fail("HEADERHEIGHT outside 0 to 1000: " + std::to_string(first));
+                this->Fail("HEADERHEIGHT outside 0 to 1000: " + std::to_string(first));
             }
             l->SetHeaderHeight(first);
         } else {
             if (first < 1 || first > 64) {
-                Fail("NUMCOLUMNS outside 1 to 64: " + std::to_string(first));
+                this->Fail("NUMCOLUMNS outside 1 to 64: " + std::to_string(first));
             }
             area->SetNumColumns(first);
         }
         return true;
     }
     if (first < 0 || first >= area->GetNumColumns()) {
-        Fail("Column outside the list: " + std::to_string(first));
+        this->Fail("Column outside the list: " + std::to_string(first));
     }
     if (k == 2) {
-        EndOfString();
+        this->EndOfString();
         area->SetDynamicSizeColumn(first);
         return true;
     }
-    EnsureComma();
+    this->EnsureComma();
+    std::string text;
+    Component* heading = nullptr;
     if (k == 4) {
-        const std::string text = ReadString();
-        EnsureComma();
-        const int width = ReadInt();
-        EndOfString();
-        if (width < 0) {
-            Fail("Negative size for " + key);
-        }
-        l->GetHeader()->SetColumn(first, GUIString(text));
-        area->SetColumnWidth(first, width, true);
+        text = this->ReadString();
     } else {
-        Component* const heading = ReadComponent();
-        EnsureComma();
-        const int width = ReadInt();
-        EndOfString();
-        if (width < 0) {
-            Fail("Negative size for " + key);
-        }
-        l->GetHeader()->SetColumnItem(first, heading);
-        area->SetColumnWidth(first, width, true);
+        heading = this->ReadComponent();
+    }
+    this->EnsureComma();
+    const int width = this->ReadInt();
+    this->EndOfString();
+    if (width < 0) {
+        this->Fail("Negative size for " + key);
+    }
+    if (k == 4) {
+        SetStandardColumn(l, first, text, width);
+    } else {
+        SetColumn(l, first, heading, width);
     }
     return true;
 }
 
-void MSListCtrlConfig::GetLayoutKeys(KeyList& keys) const
+template <class Base, class List>
+void ListCtrlConfig<Base, List>::GetLayoutKeys(ComponentConfig::KeyList& keys) const
 {
-    AppendConfigKeys(keys, kListCtrlKeys, "MSListCtrl");
-    MSScrollContainerConfig::GetLayoutKeys(keys);
+    AppendConfigKeys(keys, kListCtrlKeys, this->mTypeName.c_str());
+    Base::GetLayoutKeys(keys);
+}
+
+template class ListCtrlConfig<MSScrollContainerConfig, MSListCtrl>;
+template class ListCtrlConfig<QORScrollContainerConfig, QORListCtrl>;
+
+ComponentConfig* MSListCtrlConfig::CfgFactory()
+{
+    return new MSListCtrlConfig();
+}
+
+ComponentConfig* QORListCtrlConfig::CfgFactory()
+{
+    return new QORListCtrlConfig();
+}
+
+// The skinned combo box and scroll bar.
+
+namespace {
+
+const char* const kQORComboKeys[] = {"DRAWFRAME", "BUTTONINFRAME", "FRAME"};
+const char* const kQORScrollbarKeys[] = {"TRANSPARENT"};
+
+} // namespace
+
+QORComboBoxConfig::QORComboBoxConfig()
+{
+    mTypeName = "QORComboBox";
+}
+
+ComponentConfig* QORComboBoxConfig::CfgFactory()
+{
+    return new QORComboBoxConfig();
+}
+
+bool QORComboBoxConfig::Virtual24(const std::string& key)
+{
+    const int k = ConfigKeyIndex(key, kQORComboKeys);
+    if (k < 0) {
+        return ComboBoxConfig::Virtual24(key);
+    }
+    QORComboBox* const c = GetComponentAs<QORComboBox>();
+    if (k == 2) {
+        const QORFrame frame = ReadFrame();
+        EndOfString();
+        c->SetFrame(frame);
+        return true;
+    }
+    const bool on = ReadBool();
+    EndOfString();
+    if (k == 0) {
+        c->SetDrawFrame(on);
+    } else {
+        c->SetButtonInFrame(on);
+    }
+    return true;
+}
+
+void QORComboBoxConfig::GetLayoutKeys(KeyList& keys) const
+{
+    AppendConfigKeys(keys, kQORComboKeys, "QORComboBox");
+    ComboBoxConfig::GetLayoutKeys(keys);
+}
+
+QORScrollbarConfig::QORScrollbarConfig()
+{
+    mTypeName = "QORScrollbar";
+}
+
+ComponentConfig* QORScrollbarConfig::CfgFactory()
+{
+    return new QORScrollbarConfig();
+}
+
+bool QORScrollbarConfig::Virtual24(const std::string& key)
+{
+    if (ConfigKeyIndex(key, kQORScrollbarKeys) < 0) {
+        return ScrollbarConfig::Virtual24(key);
+    }
+    QORScrollbar* const bar = GetComponentAs<QORScrollbar>();
+    const bool on = ReadBool();
+    EndOfString();
+    bar->SetTransparent(on);
+    return true;
+}
+
+void QORScrollbarConfig::GetLayoutKeys(KeyList& keys) const
+{
+    AppendConfigKeys(keys, kQORScrollbarKeys, "QORScrollbar");
+    ScrollbarConfig::GetLayoutKeys(keys);
 }
 
 MSEtchedFrameGroupConfig::MSEtchedFrameGroupConfig()
@@ -530,6 +644,11 @@ const char* const kButtonScrollerKeys[] = {"BUTTONCONDITIONS"};
 Component* MakeButtonScroller()
 {
     return new MSScrollButtonContainer(nullptr);
+}
+
+Component* MakeQORScrollbar()
+{
+    return new QORScrollbar(true);
 }
 
 Component* MakeToolButton()
@@ -593,6 +712,9 @@ void RegisterMSControlConfigs()
         {"MSToolButton", MSButtonBaseConfig::CfgFactory, MakeToolButton},
         {"MSScrollButtonContainer", MSScrollButtonContainerConfig::CfgFactory, MakeButtonScroller},
         {"MenuBar", ContainerConfig::CfgFactory, MakeControl<MenuBar>},
+        {"QORListCtrl", QORListCtrlConfig::CfgFactory, MakeControl<QORListCtrl>},
+        {"QORComboBox", QORComboBoxConfig::CfgFactory, MakeControl<QORComboBox>},
+        {"QORScrollbar", QORScrollbarConfig::CfgFactory, MakeQORScrollbar},
         {"MSEtchedFrameGroup", MSEtchedFrameGroupConfig::CfgFactory,
          MakeControl<MSEtchedFrameGroup>},
     };

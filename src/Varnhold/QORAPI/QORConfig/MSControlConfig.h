@@ -90,12 +90,52 @@ public:
     void GetLayoutKeys(KeyList& keys) const override;
 };
 
-// MSListCtrl: HEADERHEIGHT, NUMCOLUMNS (1 to 64), DYNAMICSIZECOLUMN, LISTFLAGS, SETSTANDARDCOLUMN
-// column, "text", width and SETCOLUMN column, component, width; then the scroll container's keys.
-class MSListCtrlConfig : public MSScrollContainerConfig
+// A list control (List: MSListCtrl or QORListCtrl) on its look's scroll container (Base):
+// HEADERHEIGHT, NUMCOLUMNS (1 to 64), DYNAMICSIZECOLUMN, LISTFLAGS, SETSTANDARDCOLUMN column,
+// "text", width and SETCOLUMN column, component, width; then the scroll container's keys.
+template <class Base, class List>
+class ListCtrlConfig : public Base
 {
 public:
-    MSListCtrlConfig();
+    explicit ListCtrlConfig(const char* typeName) { this->mTypeName = typeName; }
+    bool Virtual24(const std::string& key) override;
+    void GetLayoutKeys(ComponentConfig::KeyList& keys) const override;
+};
+
+class MSListCtrl;
+class QORListCtrl;
+
+class MSListCtrlConfig : public ListCtrlConfig<MSScrollContainerConfig, MSListCtrl>
+{
+public:
+    MSListCtrlConfig() : ListCtrlConfig("MSListCtrl") {}
+    static ComponentConfig* CfgFactory();
+};
+
+// The skinned list control; its list and header come from the skin, so its column keys fail on a
+// list control that has none yet.
+class QORListCtrlConfig : public ListCtrlConfig<QORScrollContainerConfig, QORListCtrl>
+{
+public:
+    QORListCtrlConfig() : ListCtrlConfig("QORListCtrl") {}
+    static ComponentConfig* CfgFactory();
+};
+
+// QORComboBox: DRAWFRAME, BUTTONINFRAME, FRAME; then the combo box's keys.
+class QORComboBoxConfig : public ComboBoxConfig
+{
+public:
+    QORComboBoxConfig();
+    bool Virtual24(const std::string& key) override;
+    void GetLayoutKeys(KeyList& keys) const override;
+    static ComponentConfig* CfgFactory();
+};
+
+// QORScrollbar: TRANSPARENT (a plain button as the track); then the scroll bar's keys.
+class QORScrollbarConfig : public ScrollbarConfig
+{
+public:
+    QORScrollbarConfig();
     bool Virtual24(const std::string& key) override;
     void GetLayoutKeys(KeyList& keys) const override;
     static ComponentConfig* CfgFactory();

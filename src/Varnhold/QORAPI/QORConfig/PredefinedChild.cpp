@@ -7,6 +7,7 @@
 #include "MSControlConfig.h"
 #include "MSEtchedFrameGroup.h"
 #include "MSListCtrl.h"
+#include "QORListCtrl.h"
 #include "Scrollbar.h"
 #include "ScrollArea.h"
 #include "TabCtrl.h"
@@ -71,9 +72,19 @@ const PredefinedEntry kPredefined[] = {
     {"HEADER",
      [](Component* o) -> Component* { return As<MSListCtrl>(o) ? As<MSListCtrl>(o)->GetHeader() : nullptr; },
      MakeConfig<MSHeaderControlConfig>},
+    {"HEADER",
+     [](Component* o) -> Component* {
+         return As<QORListCtrl>(o) ? As<QORListCtrl>(o)->GetHeader() : nullptr;
+     },
+     MakeConfig<ContainerConfig>},
     {"MULTILISTAREA",
      [](Component* o) -> Component* {
          return As<MSListCtrl>(o) ? As<MSListCtrl>(o)->GetListArea() : nullptr;
+     },
+     MakeConfig<MultiListAreaConfig>},
+    {"MULTILISTAREA",
+     [](Component* o) -> Component* {
+         return As<QORListCtrl>(o) ? As<QORListCtrl>(o)->GetListArea() : nullptr;
      },
      MakeConfig<MultiListAreaConfig>},
     {"LABEL",
@@ -121,7 +132,7 @@ bool FindPredefinedChild(Component* const owner, const std::string& name, Predef
         }
         Component* const part = e.mGet(owner);
         if (part == nullptr) {
-            return false;
+            continue;
         }
         out.mName = e.mName;
         out.mComponent = part;
