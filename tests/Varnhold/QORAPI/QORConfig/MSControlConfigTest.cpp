@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <typeinfo>
 
 #include "ControlLayout.h"
 #include "MSArrowButton.h"
@@ -19,6 +20,9 @@
 #include "MSSpinner.h"
 #include "MSTabCtrl.h"
 #include "PopupMenu.h"
+#include "QORComboBox.h"
+#include "QORListCtrl.h"
+#include "QORScrollContainer.h"
 
 using namespace QORAPI;
 
@@ -207,6 +211,34 @@ TEST(MSControlConfig, ButtonScrollerToolButtonAndMenuBarAreBuilt)
     EXPECT_NE(l.Get<MenuBar>("Menu"), nullptr);
 }
 
+// The skinned types a layout may name itself; their parts come from a skin later.
+TEST(MSControlConfig, SkinnedComboScrollBarAndListControlTakeTheirKeys)
+{
+    ControlLayout l;
+    ASSERT_TRUE(l.Read("Combo : QORComboBox {\n"
+                       "    DRAWFRAME false\n"
+                       "    BUTTONINFRAME false\n"
+                       "    FRAME \"skin/combo.png\", 20, 20, 1, 2, 3, 4\n"
+                       "    MAXCHARS 12\n"
+                       "}\n"
+                       "Bar : QORScrollbar {\n"
+                       "    TRANSPARENT true\n"
+                       "    MINTHUMBSIZE 6\n"
+                       "}\n"
+                       "List : QORListCtrl {\n"
+                       "    HEADERHEIGHT 18\n"
+                       "    CORNER \"skin/corner.png\", 8, 8\n"
+                       "}\n"))
+        << l.mTop->GetErrorText();
+    EXPECT_EQ(l.Get<QORComboBox>("Combo")->GetFrame().mTop, 2);
+    EXPECT_EQ(l.Get<QORComboBox>("Combo")->GetFrame().mBottom, 4);
+    QORScrollbar* const bar = l.Get<QORScrollbar>("Bar");
+    ASSERT_NE(bar->mScrollRect, nullptr);
+    EXPECT_EQ(typeid(*bar->mScrollRect), typeid(Button)) << "a plain button is the track";
+    EXPECT_EQ(bar->mMinThumbSize, 6);
+    EXPECT_EQ(l.Get<QORListCtrl>("List")->GetHeaderHeight(), 18);
+}
+
 TEST(MSControlConfig, PlainLookKeyDefectsNameFileAndLine)
 {
     const LayoutDefect cases[] = {
@@ -242,6 +274,11 @@ TEST(MSControlConfig, PlainLookKeyDefectsNameFileAndLine)
          "lobby/main.cfg:3: Expected a quoted string, found: 12"},
         {"S : MSScrollButtonContainer {\n    BUTTONCONDITIONS ENABLE, Sometimes\n}\n",
          "lobby/main.cfg:3: Unknown scroll button condition: Sometimes"},
+        // A skinned list control has no list before its skin gives one.
+        {"Q : QORListCtrl {\n    NUMCOLUMNS 2\n}\n",
+         "lobby/main.cfg:3: NUMCOLUMNS on a list control without its list and header"},
+        {"Q : QORComboBox {\n    BUTTONINFRAME maybe\n}\n",
+         "lobby/main.cfg:3: Expected true or false, found: maybe"},
         // A key of a sibling look is unknown here.
         {"X : MSButton {\n    LOWERAMOUNT 2\n}\n",
          "lobby/main.cfg:3: Unknown key: LOWERAMOUNT (in X : MSButton)"},
