@@ -452,8 +452,8 @@ bool ListCtrlConfig<Base, List>::Virtual24(const std::string& key)
         this->Fail(key + " on a list control without its list and header");
     }
     if (k == 3) {
-        const uint32_t flags = this->template ReadFlags<uint32_t>(ListFlagFromName,
-                                                                  kUnknownListFlagText);
+        const uint32_t flags =
+            this->template ReadFlags<uint32_t>(ListFlagFromName, kUnknownListFlagText);
         this->EndOfString();
         area->SetListFlags(flags, true);
         return true;

@@ -36,10 +36,11 @@ Owner* As(Component* const owner)
     return dynamic_cast<Owner*>(owner);
 }
 
-
 const PredefinedEntry kPredefined[] = {
     {"UPARROW",
-     [](Component* o) -> Component* { return As<Scrollbar>(o) ? As<Scrollbar>(o)->mUpArrow.get() : nullptr; },
+     [](Component* o) -> Component* {
+         return As<Scrollbar>(o) ? As<Scrollbar>(o)->mUpArrow.get() : nullptr;
+     },
      MakeConfig<MSArrowButtonConfig>},
     {"DOWNARROW",
      [](Component* o) -> Component* {
@@ -52,7 +53,9 @@ const PredefinedEntry kPredefined[] = {
      },
      MakeConfig<ButtonConfig>},
     {"THUMB",
-     [](Component* o) -> Component* { return As<Scrollbar>(o) ? As<Scrollbar>(o)->mThumb.get() : nullptr; },
+     [](Component* o) -> Component* {
+         return As<Scrollbar>(o) ? As<Scrollbar>(o)->mThumb.get() : nullptr;
+     },
      nullptr},
     {"CONTAINERLAYOUT",
      [](Component* o) -> Component* {
@@ -70,7 +73,9 @@ const PredefinedEntry kPredefined[] = {
      },
      MakeConfig<MSScrollbarConfig>},
     {"HEADER",
-     [](Component* o) -> Component* { return As<MSListCtrl>(o) ? As<MSListCtrl>(o)->GetHeader() : nullptr; },
+     [](Component* o) -> Component* {
+         return As<MSListCtrl>(o) ? As<MSListCtrl>(o)->GetHeader() : nullptr;
+     },
      MakeConfig<MSHeaderControlConfig>},
     {"HEADER",
      [](Component* o) -> Component* {

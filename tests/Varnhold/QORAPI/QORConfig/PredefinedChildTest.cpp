@@ -40,9 +40,7 @@ TEST(PredefinedChild, ModifyReachesEachPartTheControlMadeItself)
         {"MSScrollbar", "Thumb",
          [](Component* o) -> Component* { return static_cast<Scrollbar*>(o)->mThumb.get(); }},
         {"MSTabCtrl", "ContainerLayout",
-         [](Component* o) -> Component* {
-             return static_cast<TabCtrl*>(o)->GetContainerLayout();
-         }},
+         [](Component* o) -> Component* { return static_cast<TabCtrl*>(o)->GetContainerLayout(); }},
         {"MSScrollContainer", "HorzScrollbar",
          [](Component* o) -> Component* {
              return static_cast<ScrollbarScroller*>(o)->mHorzScrollbar.get();
@@ -72,7 +70,9 @@ TEST(PredefinedChild, ModifyReachesEachPartTheControlMadeItself)
              return static_cast<ButtonScroller*>(o)->GetButton(kDirectionDown);
          }},
         {"BrowserComponent", "HtmlView",
-         [](Component* o) -> Component* { return static_cast<BrowserComponent*>(o)->GetPageView(); }},
+         [](Component* o) -> Component* {
+             return static_cast<BrowserComponent*>(o)->GetPageView();
+         }},
     };
     for (const PartCase& c : cases) {
         ControlLayout l;
@@ -147,9 +147,9 @@ TEST(PredefinedChild, DefectsNameFileAndLine)
 TEST(PredefinedChild, NamesFollowTheOwnersClass)
 {
     const SmartPtr<MSListCtrl> list(new MSListCtrl());
-    EXPECT_EQ(PredefinedChildNames(list.get()),
-              (std::vector<std::string>{"HORZSCROLLBAR", "VERTSCROLLBAR", "HEADER",
-                                        "MULTILISTAREA"}));
+    EXPECT_EQ(
+        PredefinedChildNames(list.get()),
+        (std::vector<std::string>{"HORZSCROLLBAR", "VERTSCROLLBAR", "HEADER", "MULTILISTAREA"}));
     const SmartPtr<Component> plain(new Component());
     EXPECT_TRUE(PredefinedChildNames(plain.get()).empty());
     PredefinedChild part;
