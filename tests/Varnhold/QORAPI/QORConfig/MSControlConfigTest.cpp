@@ -154,6 +154,7 @@ TEST(MSControlConfig, ListControlHeaderAndGroupBoxTakeTheirColumnsAndTitle)
                        "        SIZE 50, 30\n"
                        "    }\n"
                        "    CONTAINEDCOMPONENT Inner\n"
+                       "    POSSIZE 0, 0, 200, 120\n"
                        "}\n"))
         << l.mTop->GetErrorText();
     MSListCtrl* const list = l.Get<MSListCtrl>("List");
@@ -175,10 +176,12 @@ TEST(MSControlConfig, ListControlHeaderAndGroupBoxTakeTheirColumnsAndTitle)
 
     MSEtchedFrameGroup* const group = l.Get<MSEtchedFrameGroup>("Group");
     EXPECT_EQ(group->GetTitleLabel()->GetText().GetString(), "Options");
-    int w = 0;
-    int h = 0;
-    group->GetDesiredSize(w, h);
-    EXPECT_EQ(w, 70);
+    // The group had joined its parent before the key: the component is placed inside the frame
+    // all the same, 10 in from the sides.
+    Component* const inner = l.Get<Component>("Group.Inner");
+    EXPECT_EQ(inner->GetParent(), group);
+    EXPECT_EQ(inner->GetX(), 10);
+    EXPECT_EQ(inner->GetWidth(), 180);
 }
 
 // The arrow-button scroller takes its area and conditions, and its buttons are placed by layout
