@@ -252,6 +252,95 @@ Page : Container
 }
 )";
 
+// A page of the list controls, group box, browser, tool controls and skinned controls, read on its
+// own by the layout checker; it reaches the parts the controls make themselves by their names.
+const char* const kParts = R"(// List controls, a group box, a browser and the parts of controls.
+Parts : Container
+{
+    POSSIZE 0, 0, 640, 480
+    // A list control lays out its header and list at its next size change, so its size comes last.
+    Players : MSListCtrl {
+        HEADERHEIGHT 20
+        NUMCOLUMNS 3
+        SETSTANDARDCOLUMN 0, "Name", 150
+        SETSTANDARDCOLUMN 1, "Rank", 80
+        Ping : MSLabel {
+            TEXT "Ping"
+        }
+        SETCOLUMN 2, Ping, 60
+        DYNAMICSIZECOLUMN 0
+        LISTFLAGS FullRowSelect | SelOver
+        MODIFY MULTILISTAREA {
+            COLUMNALIGN 2, Right
+        }
+        MODIFY VERTSCROLLBAR {
+            MINTHUMBSIZE 12
+        }
+        POSSIZE 8, 8, 300, 200
+    }
+    Options : MSEtchedFrameGroup {
+        POSSIZE 316, 8, 200, 120
+        TITLE "Options"
+        Fast : MSCheckbox {
+            SIZE 120, 20
+            TEXT "Fast start"
+        }
+        CONTAINEDCOMPONENT Fast
+        MODIFY LABEL {
+            TEXTCOLOR 255, 255, 0
+        }
+    }
+    News : BrowserComponent {
+        POSSIZE 8, 216, 300, 200
+        TRANSPARENT true
+        FONTSIZE Small
+    }
+    Bar : MSScrollbar {
+        POSSIZE 620, 8, 16, 200
+        MODIFY THUMB {
+            VISIBLE false
+        }
+    }
+    Tabs : MSTabCtrl {
+        POSSIZE 316, 136, 200, 150
+        Note : MSLabel {
+            SIZE 100, 16
+            TEXT "Pick a room"
+        }
+        LAYOUT Note, SameLeft | SameTop, CONTAINERLAYOUT, 4, 4
+    }
+    Strip : MSScrollButtonContainer {
+        POSSIZE 316, 300, 200, 40
+        Icons : TextArea {
+        }
+        SCROLLAREA Icons
+        BUTTONCONDITIONS CONDITIONAL, DISABLE
+        LAYOUT LEFTBUTTON, SameLeft | SameTop, Parent
+        LAYOUT RIGHTBUTTON, SameRight | SameTop, Parent
+    }
+    Kick : MSToolButton {
+        POSSIZE 316, 350, 60, 22
+        TEXT "Kick"
+    }
+    Menu : MenuBar {
+        POSSIZE 0, 460, 640, 20
+    }
+    Rooms : QORListCtrl {
+        POSSIZE 316, 380, 200, 80
+        HEADERHEIGHT 18
+    }
+    Pick : QORComboBox {
+        POSSIZE 520, 380, 100, 20
+        DRAWFRAME false
+        BUTTONINFRAME false
+    }
+    Slider : QORScrollbar {
+        POSSIZE 600, 216, 16, 200
+        TRANSPARENT true
+    }
+}
+)";
+
 } // namespace
 
 std::vector<std::pair<std::string, std::string>> LobbyLayoutFiles()
@@ -260,6 +349,8 @@ std::vector<std::pair<std::string, std::string>> LobbyLayoutFiles()
         {"Lobby/_LobbyMaster.cfg", kMaster}, {"Lobby/Resources.cfg", kResources},
         {"Lobby/Screens/Login.cfg", kLogin}, {"Lobby/Screens/RightPanel.cfg", kRightPanel},
         {"Lobby/Controls.cfg", kControls},
+        // The list controls, group box, browser, tool controls and the parts of controls.
+        {"Lobby/Parts.cfg", kParts},
     };
 }
 
@@ -292,6 +383,17 @@ std::vector<BrokenLayout> BrokenLobbyLayouts()
          "Lobby/Broken/Frame.cfg:2: FRAME of a plain image needs its border widths"},
         {"Lobby/Broken/FrameType.cfg", "Bevel : MS3DFrame {\n    FRAMETYPE Groove\n}\n",
          "Lobby/Broken/FrameType.cfg:2: Unknown frame type: Groove"},
+        // The parts of controls and the list controls' keys.
+        {"Lobby/Broken/Part.cfg", "Bar : MSScrollbar {\n    MODIFY HEADER {\n    }\n}\n",
+         "Lobby/Broken/Part.cfg:2: MODIFY of an unknown block: HEADER (in Bar)"},
+        {"Lobby/Broken/PartKey.cfg",
+         "Box : MSEtchedFrameGroup {\n    MODIFY LABEL {\n        TITLE \"x\"\n    }\n}\n",
+         "Lobby/Broken/PartKey.cfg:3: Unknown key: TITLE (in LABEL : Label)"},
+        {"Lobby/Broken/Column.cfg",
+         "Players : MSListCtrl {\n    NUMCOLUMNS 2\n    SETSTANDARDCOLUMN 5, \"Ping\", 40\n}\n",
+         "Lobby/Broken/Column.cfg:3: Column outside the list: 5"},
+        {"Lobby/Broken/FontSize.cfg", "News : BrowserComponent {\n    FONTSIZE Huge\n}\n",
+         "Lobby/Broken/FontSize.cfg:2: Unknown font size: Huge"},
     };
 }
 

@@ -124,6 +124,34 @@ TEST_F(LayoutCheck, PrintsTheTreeOfTheFurtherControlsPage)
                          "    Skinned : QORTabCtrl (316, 444, 200 x 30)\n");
 }
 
+TEST_F(LayoutCheck, PrintsTheTreeOfThePartsPage)
+{
+    const Result r = Check(mRoot, "Lobby/Parts.cfg");
+    EXPECT_EQ(r.mStatus, 0) << r.mOutput;
+    // The parts a layout reaches by name are printed under their control once a block set them;
+    // the header of 20 pushes the list down, the group box places its checkbox inside its frame.
+    EXPECT_EQ(r.mOutput, "Parts : Container (0, 0, 640 x 480)\n"
+                         "    Bar : MSScrollbar (620, 8, 16 x 200)\n"
+                         "        THUMB : Component (0, 0, 0 x 0) hidden\n"
+                         "    Kick : MSToolButton (316, 350, 60 x 22)\n"
+                         "    Menu : MenuBar (0, 460, 640 x 20)\n"
+                         "    News : BrowserComponent (8, 216, 300 x 200)\n"
+                         "    Options : MSEtchedFrameGroup (316, 8, 200 x 120)\n"
+                         "        Fast : MSCheckbox (10, 10, 180 x 100)\n"
+                         "        LABEL : Label (5, 0, 10 x 0)\n"
+                         "    Pick : QORComboBox (520, 380, 100 x 20)\n"
+                         "    Players : MSListCtrl (8, 8, 300 x 200)\n"
+                         "        MULTILISTAREA : MultiListArea (2, 22, 281 x 161)\n"
+                         "        Ping : MSLabel (230, 0, 51 x 20) id 2\n"
+                         "        VERTSCROLLBAR : MSScrollbar (283, 2, 15 x 181)\n"
+                         "    Rooms : QORListCtrl (316, 380, 200 x 80)\n"
+                         "    Slider : QORScrollbar (600, 216, 16 x 200)\n"
+                         "    Strip : MSScrollButtonContainer (316, 300, 200 x 40)\n"
+                         "        Icons : TextArea (0, 0, 0 x 0)\n"
+                         "    Tabs : MSTabCtrl (316, 136, 200 x 150)\n"
+                         "        Note : MSLabel (4, 3, 100 x 16)\n");
+}
+
 TEST_F(LayoutCheck, PrintsTheOneErrorLineOfEachBrokenLayout)
 {
     for (const VHLobbyLayouts::BrokenLayout& b : VHLobbyLayouts::BrokenLobbyLayouts()) {

@@ -6,6 +6,7 @@
 #include "ComponentInit.h"
 #include "Container.h"
 #include "ControlConfig.h"
+#include "PredefinedChild.h"
 #include "StretchImage.h"
 
 namespace QORAPI {
@@ -284,7 +285,10 @@ bool ComponentConfig::Modify()
     ConfigParser& p = GetParser();
     std::string name;
     Check(p.ReadName(name));
-    const auto it = mChildMap.find(name);
+    auto it = mChildMap.find(name);
+    if (it == mChildMap.end()) {
+        it = AddPredefinedChild(name);
+    }
     if (it == mChildMap.end()) {
         Fail("MODIFY of an unknown block: " + name + " (in " + mName + ")");
     }
@@ -292,6 +296,23 @@ bool ComponentConfig::Modify()
     Check(ParseChild(p, child.get(), false, false));
     mParser = &p;
     return true;
+}
+
+ComponentConfig::ChildMap::iterator ComponentConfig::AddPredefinedChild(const std::string& name)
+{
+    PredefinedChild part;
+    if (!FindPredefinedChild(mComponent.get(), name, part)) {
+        return mChildMap.end();
+    }
+    // The part keeps its place in its owner: its configuration only reads keys into it.
+    const SmartPtr<ComponentConfig> child(part.mConfigFactory());
+    child->SetName(part.mName);
+    child->mTable = mTable;
+    child->mFile = GetParser().GetFile();
+    child->mLine = GetParser().GetLine();
+    child->mParser = mParser;
+    child->SetComponent(part.mComponent);
+    return mChildMap.emplace(part.mName, child).first;
 }
 
 bool ComponentConfig::MapComponent()
@@ -624,7 +645,12 @@ Component* ComponentConfigGet(const ComponentConfig* const config, const std::st
         return it->second->GetComponent();
     }
     const auto m = config->GetMappedMap().find(name);
-    return m != config->GetMappedMap().end() ? m->second.get() : nullptr;
+    if (m != config->GetMappedMap().end()) {
+        return m->second.get();
+    }
+    // A part the component made itself, also before any MODIFY of it.
+    PredefinedChild part;
+    return FindPredefinedChild(config->GetComponent(), name, part) ? part.mComponent : nullptr;
 }
 
 void ComponentConfigMissing(const std::string& name, const std::string& file, const int line)

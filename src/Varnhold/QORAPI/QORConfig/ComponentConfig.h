@@ -126,7 +126,10 @@ protected:
     [[noreturn]] void Fail(const std::string& text);
     void Check(bool ok);
     ComponentConfig* GetTop();
+    // MODIFY Name { ... }: a child block, or a part the component made itself (PredefinedChild.h),
+    // which then joins the child map.
     bool Modify();
+    ChildMap::iterator AddPredefinedChild(const std::string& name);
     bool MapComponent();
 
     SmartPtr<Component> mComponent;
@@ -195,7 +198,8 @@ private:
 };
 
 // The component of the child configuration named so (without case) in the configuration's child
-// map, its child blocks and the components mapped in with MAPCOMPONENT; null when there is none.
+// map, the components mapped in with MAPCOMPONENT and the parts its component made itself
+// (PredefinedChild.h); null when there is none.
 Component* ComponentConfigGet(const ComponentConfig* config, const std::string& name);
 // Throws ConfigObjectException "InitComponent error: <name> (<file>:<line>)" with the error flag.
 [[noreturn]] void ComponentConfigMissing(const std::string& name, const std::string& file,

@@ -1,5 +1,6 @@
 #include "ControlConfig.h"
 
+#include "BrowserComponent.h"
 #include "Button.h"
 #include "ComboBox.h"
 #include "Dialog.h"
@@ -1208,6 +1209,57 @@ QORFrameComponentConfig::QORFrameComponentConfig()
     mTypeName = "QORFrameComponent";
 }
 
+// The browser.
+
+namespace {
+
+const char* const kBrowserKeys[] = {"TRANSPARENT", "SCROLLER", "FONTSIZE"};
+const char* const kFontSizeNames[] = {"Smallest", "Small", "Medium", "Large", "Largest"};
+
+} // namespace
+
+BrowserComponentConfig::BrowserComponentConfig()
+{
+    mTypeName = "BrowserComponent";
+}
+
+ComponentConfig* BrowserComponentConfig::CfgFactory()
+{
+    return new BrowserComponentConfig();
+}
+
+bool BrowserComponentConfig::Virtual24(const std::string& key)
+{
+    const int k = ConfigKeyIndex(key, kBrowserKeys);
+    if (k < 0) {
+        return ContainerConfig::Virtual24(key);
+    }
+    BrowserComponent* const b = GetComponentAs<BrowserComponent>();
+    if (k == 0) {
+        const bool on = ReadBool();
+        EndOfString();
+        b->SetTransparent(on);
+    } else if (k == 1) {
+        Scroller* const scroller = dynamic_cast<Scroller*>(ReadComponent());
+        if (scroller == nullptr) {
+            Fail("SCROLLER needs a scroll container");
+        }
+        EndOfString();
+        b->SetScroller(scroller);
+    } else {
+        const int size = ReadWord(kFontSizeNames, 5, "Unknown font size");
+        EndOfString();
+        b->mFontSizeIndex = size;
+    }
+    return true;
+}
+
+void BrowserComponentConfig::GetLayoutKeys(KeyList& keys) const
+{
+    AppendConfigKeys(keys, kBrowserKeys, "BrowserComponent");
+    ContainerConfig::GetLayoutKeys(keys);
+}
+
 ComponentConfig* QORFrameComponentConfig::CfgFactory()
 {
     return new QORFrameComponentConfig();
@@ -1336,6 +1388,7 @@ void RegisterControlConfigs()
         {"PopupMenu", PopupMenuConfig::CfgFactory, MakeControl<PopupMenu>},
         {"Splitter", SplitterConfig::CfgFactory, MakeControl<Splitter>},
         {"QORFrameComponent", QORFrameComponentConfig::CfgFactory, MakeFrameComponent},
+        {"BrowserComponent", BrowserComponentConfig::CfgFactory, MakeControl<BrowserComponent>},
     };
     RegisterControlTypes(kRows);
     RegisterMSControlConfigs();

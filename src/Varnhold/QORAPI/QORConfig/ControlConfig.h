@@ -294,4 +294,15 @@ public:
 // Registers the type names of the toolkit's controls with their configurations.
 void RegisterControlConfigs();
 
+// BrowserComponent: TRANSPARENT, SCROLLER block (a scroller that shows the page),
+// FONTSIZE Smallest/Small/Medium/Large/Largest. Its page view is the predefined child HTMLVIEW.
+class BrowserComponentConfig : public ContainerConfig
+{
+public:
+    BrowserComponentConfig();
+    bool Virtual24(const std::string& key) override;
+    void GetLayoutKeys(KeyList& keys) const override;
+    static ComponentConfig* CfgFactory();
+};
+
 } // namespace QORAPI

@@ -3,11 +3,19 @@
 #include "Label.h"
 #include "MSButton.h"
 #include "MSComboBox.h"
+#include "MSEtchedFrameGroup.h"
 #include "MSFrame.h"
 #include "MSInputBox.h"
+#include "MSListCtrl.h"
+#include "MSScrollButtonContainer.h"
 #include "MSScrollbar.h"
 #include "MSSpinner.h"
 #include "MSTabCtrl.h"
+#include "QORComboBox.h"
+#include "QORListCtrl.h"
+#include "QORScrollContainer.h"
+#include "MSToolButton.h"
+#include "MenuBar.h"
 #include "PopupMenu.h"
 #include "TextArea.h"
 #include "WindowManager.h"
@@ -362,6 +370,326 @@ void SpinnerConfig::GetLayoutKeys(KeyList& keys) const
     ContainerConfig::GetLayoutKeys(keys);
 }
 
+// The list control and its header.
+
+namespace {
+
+const char* const kHeaderControlKeys[] = {"SETSTANDARDCOLUMN"};
+const char* const kListCtrlKeys[] = {"HEADERHEIGHT", "NUMCOLUMNS",        "DYNAMICSIZECOLUMN",
+                                     "LISTFLAGS",    "SETSTANDARDCOLUMN", "SETCOLUMN"};
+const char* const kGroupKeys[] = {"TITLE", "CONTAINEDCOMPONENT"};
+
+} // namespace
+
+MSHeaderControlConfig::MSHeaderControlConfig()
+{
+    mTypeName = "MSHeaderControl";
+}
+
+bool MSHeaderControlConfig::Virtual24(const std::string& key)
+{
+    if (ConfigKeyIndex(key, kHeaderControlKeys) < 0) {
+        return ContainerConfig::Virtual24(key);
+    }
+    MSHeaderControl* const h = GetComponentAs<MSHeaderControl>();
+    const int column = ReadInt();
+    EnsureComma();
+    const std::string text = ReadString();
+    EndOfString();
+    // A header holds at most as many columns as a list has.
+    if (column < 0 || column >= 64) {
+        Fail("Column outside 0 to 63: " + std::to_string(column));
+    }
+    h->SetColumn(column, GUIString(text));
+    return true;
+}
+
+void MSHeaderControlConfig::GetLayoutKeys(KeyList& keys) const
+{
+    AppendConfigKeys(keys, kHeaderControlKeys, "MSHeaderControl");
+    ContainerConfig::GetLayoutKeys(keys);
+}
+
+namespace {
+
+void SetStandardColumn(MSListCtrl* const l, const int column, const std::string& text,
+                       const int width)
+{
+    l->GetHeader()->SetColumn(column, GUIString(text));
+    l->GetListArea()->SetColumnWidth(column, width, true);
+}
+
+void SetColumn(MSListCtrl* const l, const int column, Component* const heading, const int width)
+{
+    l->GetHeader()->SetColumnItem(column, heading);
+    l->GetListArea()->SetColumnWidth(column, width, true);
+}
+
+void SetStandardColumn(QORListCtrl* const l, const int column, const std::string& text,
+                       const int width)
+{
+    l->SetStandarColumnHeader(column, GUIString(text), width);
+}
+
+void SetColumn(QORListCtrl* const l, const int column, Component* const heading, const int width)
+{
+    l->SetColumnHeader(column, heading, width);
+}
+
+} // namespace
+
+template <class Base, class List>
+bool ListCtrlConfig<Base, List>::Virtual24(const std::string& key)
+{
+    const int k = ConfigKeyIndex(key, kListCtrlKeys);
+    if (k < 0) {
+        return Base::Virtual24(key);
+    }
+    List* const l = this->template GetComponentAs<List>();
+    MultiListArea* const area = l->GetListArea();
+    // HEADERHEIGHT needs no list; the column keys need the list and (to name a column) its header.
+    if (k != 0 && (area == nullptr || l->GetHeader() == nullptr)) {
+        this->Fail(key + " on a list control without its list and header");
+    }
+    if (k == 3) {
+        const uint32_t flags =
+            this->template ReadFlags<uint32_t>(ListFlagFromName, kUnknownListFlagText);
+        this->EndOfString();
+        area->SetListFlags(flags, true);
+        return true;
+    }
+    const int first = this->ReadInt();
+    if (k == 0 || k == 1) {
+        this->EndOfString();
+        if (k == 0) {
+            if (first < 0 || first > 1000) {
+                this->Fail("HEADERHEIGHT outside 0 to 1000: " + std::to_string(first));
+            }
+            l->SetHeaderHeight(first);
+        } else {
+            if (first < 1 || first > 64) {
+                this->Fail("NUMCOLUMNS outside 1 to 64: " + std::to_string(first));
+            }
+            area->SetNumColumns(first);
+        }
+        return true;
+    }
+    if (first < 0 || first >= area->GetNumColumns()) {
+        this->Fail("Column outside the list: " + std::to_string(first));
+    }
+    if (k == 2) {
+        this->EndOfString();
+        area->SetDynamicSizeColumn(first);
+        return true;
+    }
+    this->EnsureComma();
+    std::string text;
+    Component* heading = nullptr;
+    if (k == 4) {
+        text = this->ReadString();
+    } else {
+        heading = this->ReadComponent();
+    }
+    this->EnsureComma();
+    const int width = this->ReadInt();
+    this->EndOfString();
+    if (width < 0) {
+        this->Fail("Negative size for " + key);
+    }
+    if (k == 4) {
+        SetStandardColumn(l, first, text, width);
+    } else {
+        SetColumn(l, first, heading, width);
+    }
+    return true;
+}
+
+template <class Base, class List>
+void ListCtrlConfig<Base, List>::GetLayoutKeys(ComponentConfig::KeyList& keys) const
+{
+    AppendConfigKeys(keys, kListCtrlKeys, this->mTypeName.c_str());
+    Base::GetLayoutKeys(keys);
+}
+
+template class ListCtrlConfig<MSScrollContainerConfig, MSListCtrl>;
+template class ListCtrlConfig<QORScrollContainerConfig, QORListCtrl>;
+
+ComponentConfig* MSListCtrlConfig::CfgFactory()
+{
+    return new MSListCtrlConfig();
+}
+
+ComponentConfig* QORListCtrlConfig::CfgFactory()
+{
+    return new QORListCtrlConfig();
+}
+
+// The skinned combo box and scroll bar.
+
+namespace {
+
+const char* const kQORComboKeys[] = {"DRAWFRAME", "BUTTONINFRAME", "FRAME"};
+const char* const kQORScrollbarKeys[] = {"TRANSPARENT"};
+
+} // namespace
+
+QORComboBoxConfig::QORComboBoxConfig()
+{
+    mTypeName = "QORComboBox";
+}
+
+ComponentConfig* QORComboBoxConfig::CfgFactory()
+{
+    return new QORComboBoxConfig();
+}
+
+bool QORComboBoxConfig::Virtual24(const std::string& key)
+{
+    const int k = ConfigKeyIndex(key, kQORComboKeys);
+    if (k < 0) {
+        return ComboBoxConfig::Virtual24(key);
+    }
+    QORComboBox* const c = GetComponentAs<QORComboBox>();
+    if (k == 2) {
+        const QORFrame frame = ReadFrame();
+        EndOfString();
+        c->SetFrame(frame);
+        return true;
+    }
+    const bool on = ReadBool();
+    EndOfString();
+    if (k == 0) {
+        c->SetDrawFrame(on);
+    } else {
+        c->SetButtonInFrame(on);
+    }
+    return true;
+}
+
+void QORComboBoxConfig::GetLayoutKeys(KeyList& keys) const
+{
+    AppendConfigKeys(keys, kQORComboKeys, "QORComboBox");
+    ComboBoxConfig::GetLayoutKeys(keys);
+}
+
+QORScrollbarConfig::QORScrollbarConfig()
+{
+    mTypeName = "QORScrollbar";
+}
+
+ComponentConfig* QORScrollbarConfig::CfgFactory()
+{
+    return new QORScrollbarConfig();
+}
+
+bool QORScrollbarConfig::Virtual24(const std::string& key)
+{
+    if (ConfigKeyIndex(key, kQORScrollbarKeys) < 0) {
+        return ScrollbarConfig::Virtual24(key);
+    }
+    QORScrollbar* const bar = GetComponentAs<QORScrollbar>();
+    const bool on = ReadBool();
+    EndOfString();
+    bar->SetTransparent(on);
+    return true;
+}
+
+void QORScrollbarConfig::GetLayoutKeys(KeyList& keys) const
+{
+    AppendConfigKeys(keys, kQORScrollbarKeys, "QORScrollbar");
+    ScrollbarConfig::GetLayoutKeys(keys);
+}
+
+MSEtchedFrameGroupConfig::MSEtchedFrameGroupConfig()
+{
+    mTypeName = "MSEtchedFrameGroup";
+}
+
+ComponentConfig* MSEtchedFrameGroupConfig::CfgFactory()
+{
+    return new MSEtchedFrameGroupConfig();
+}
+
+bool MSEtchedFrameGroupConfig::Virtual24(const std::string& key)
+{
+    const int k = ConfigKeyIndex(key, kGroupKeys);
+    if (k < 0) {
+        return ContainerConfig::Virtual24(key);
+    }
+    MSEtchedFrameGroup* const g = GetComponentAs<MSEtchedFrameGroup>();
+    if (k == 0) {
+        const std::string text = ReadString();
+        EndOfString();
+        g->SetLabelText(GUIString(text));
+    } else {
+        Component* const c = ReadComponent();
+        EndOfString();
+        g->AddContainedComponent(c);
+    }
+    return true;
+}
+
+void MSEtchedFrameGroupConfig::GetLayoutKeys(KeyList& keys) const
+{
+    AppendConfigKeys(keys, kGroupKeys, "MSEtchedFrameGroup");
+    ContainerConfig::GetLayoutKeys(keys);
+}
+
+// The button scroller.
+
+namespace {
+
+const char* const kButtonScrollerKeys[] = {"BUTTONCONDITIONS"};
+
+Component* MakeButtonScroller()
+{
+    return new MSScrollButtonContainer(nullptr);
+}
+
+Component* MakeQORScrollbar()
+{
+    return new QORScrollbar(true);
+}
+
+Component* MakeToolButton()
+{
+    return new MSToolButton(GUIString());
+}
+
+} // namespace
+
+MSScrollButtonContainerConfig::MSScrollButtonContainerConfig()
+{
+    mTypeName = "MSScrollButtonContainer";
+}
+
+ComponentConfig* MSScrollButtonContainerConfig::CfgFactory()
+{
+    return new MSScrollButtonContainerConfig();
+}
+
+bool MSScrollButtonContainerConfig::Virtual24(const std::string& key)
+{
+    if (ConfigKeyIndex(key, kButtonScrollerKeys) < 0) {
+        return ScrollerConfig::Virtual24(key);
+    }
+    ButtonScroller* const s = GetComponentAs<ButtonScroller>();
+    const auto horz = ReadNamed<ScrollButtonCondition>(ScrollButtonConditionFromName,
+                                                       "Unknown scroll button condition");
+    EnsureComma();
+    const auto vert = ReadNamed<ScrollButtonCondition>(ScrollButtonConditionFromName,
+                                                       "Unknown scroll button condition");
+    EndOfString();
+    s->SetScrollButtonConditions(horz, vert);
+    return true;
+}
+
+void MSScrollButtonContainerConfig::GetLayoutKeys(KeyList& keys) const
+{
+    AppendConfigKeys(keys, kButtonScrollerKeys, "MSScrollButtonContainer");
+    ScrollerConfig::GetLayoutKeys(keys);
+}
+
 void RegisterMSControlConfigs()
 {
     static const ControlType kRows[] = {
@@ -380,6 +708,15 @@ void RegisterMSControlConfigs()
         {"MSScrollbar", MSScrollbarConfig::CfgFactory, MakeScrollbar},
         {"MSTabCtrl", MSTabCtrlConfig::CfgFactory, MakeControl<MSTabCtrl>},
         {"Spinner", SpinnerConfig::CfgFactory, MakeControl<MSSpinner>},
+        {"MSListCtrl", MSListCtrlConfig::CfgFactory, MakeControl<MSListCtrl>},
+        {"MSToolButton", MSButtonBaseConfig::CfgFactory, MakeToolButton},
+        {"MSScrollButtonContainer", MSScrollButtonContainerConfig::CfgFactory, MakeButtonScroller},
+        {"MenuBar", ContainerConfig::CfgFactory, MakeControl<MenuBar>},
+        {"QORListCtrl", QORListCtrlConfig::CfgFactory, MakeControl<QORListCtrl>},
+        {"QORComboBox", QORComboBoxConfig::CfgFactory, MakeControl<QORComboBox>},
+        {"QORScrollbar", QORScrollbarConfig::CfgFactory, MakeQORScrollbar},
+        {"MSEtchedFrameGroup", MSEtchedFrameGroupConfig::CfgFactory,
+         MakeControl<MSEtchedFrameGroup>},
     };
     RegisterControlTypes(kRows);
 }

@@ -36,15 +36,31 @@ void MSEtchedFrameGroup::AddedToParent()
     if (mTitleLabel->GetParent() != this) {
         AddChild(mTitleLabel.get());
         Fn2F6140(mTitleLabel.get(), kLayoutSameLeft, this, 5, 0, 0, 0, 0);
-        if (mContainedComponent) {
-            Component* const c = mContainedComponent.get();
-            AddChild(c);
-            Fn2F6140(c, kLayoutSameLeft | kLayoutSameWidth, this, 10, 0, -20, 0, 0);
-            Fn2F6140(c, kLayoutBelow, mTitleLabel.get(), 0, 10, 0, 0, 0);
-            Fn2F6140(c, kLayoutGrowToBottom, this, 0, 0, 0, -10, 0);
-        }
+        PlaceContainedComponent();
     }
     Container::AddedToParent();
+}
+
+void MSEtchedFrameGroup::AddContainedComponent(Component* const c)
+{
+    mContainedComponent = c;
+    // A group that has joined its parent already (a layout gives the key after that) places the
+    // component now.
+    if (mTitleLabel->GetParent() == this) {
+        PlaceContainedComponent();
+    }
+}
+
+void MSEtchedFrameGroup::PlaceContainedComponent()
+{
+    if (!mContainedComponent) {
+        return;
+    }
+    Component* const c = mContainedComponent.get();
+    AddChild(c);
+    Fn2F6140(c, kLayoutSameLeft | kLayoutSameWidth, this, 10, 0, -20, 0, 0);
+    Fn2F6140(c, kLayoutBelow, mTitleLabel.get(), 0, 10, 0, 0, 0);
+    Fn2F6140(c, kLayoutGrowToBottom, this, 0, 0, 0, -10, 0);
 }
 
 void MSEtchedFrameGroup::Paint(Graphics& g)

@@ -22,12 +22,15 @@ public:
 
     // The layout key "TITLE": the label takes the text and its desired size plus 10 in width.
     void SetLabelText(const GUIString& text);
-    // The layout key "CONTAINEDCOMPONENT"; placed when the group joins a parent.
-    void AddContainedComponent(Component* c) { mContainedComponent = c; }
+    // The layout key "CONTAINEDCOMPONENT"; placed when the group joins a parent, or at once when
+    // it has joined one already.
+    void AddContainedComponent(Component* c);
 
     Label* GetTitleLabel() const { return mTitleLabel.get(); }
 
 protected:
+    void PlaceContainedComponent();
+
     SmartPtr<Label> mTitleLabel;
     SmartPtr<Component> mContainedComponent;
 };

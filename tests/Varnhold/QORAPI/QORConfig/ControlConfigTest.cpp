@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "BrowserComponent.h"
 #include "Button.h"
 #include "ComboBox.h"
 #include "Dialog.h"
@@ -13,6 +14,7 @@
 #include "ListArea.h"
 #include "MSArrowButton.h"
 #include "ControlLayout.h"
+#include "MSScrollContainer.h"
 #include "MultiListArea.h"
 #include "PopupMenu.h"
 #include "QORFrame.h"
@@ -22,6 +24,7 @@
 #include "ScreenContainer.h"
 #include "Splitter.h"
 #include "TabCtrl.h"
+#include "Table.h"
 #include "TextArea.h"
 #include "TreeArea.h"
 
@@ -255,9 +258,33 @@ TEST(ControlConfig, TreesMenusSplittersAndSkinnedFramesTakeTheirKeys)
     EXPECT_EQ(tabs->GetTabBar()->GetTabCount(), 1);
 }
 
+// The browser shows its page in the scroller the layout gives.
+TEST(ControlConfig, BrowserTakesItsScrollerTransparencyAndFontSize)
+{
+    ControlLayout l;
+    ASSERT_TRUE(l.Read("Web : BrowserComponent {\n"
+                       "    TRANSPARENT true\n"
+                       "    FONTSIZE large\n"
+                       "    Pane : MSScrollContainer {\n"
+                       "    }\n"
+                       "    SCROLLER Pane\n"
+                       "}\n"))
+        << l.mTop->GetErrorText();
+    BrowserComponent* const web = l.Get<BrowserComponent>("Web");
+    EXPECT_TRUE(web->IsTransparent());
+    EXPECT_EQ(web->mFontSizeIndex, 3);
+    Scroller* const pane = l.Get<Scroller>("Web.Pane");
+    EXPECT_EQ(web->GetScroller(), pane);
+    EXPECT_EQ(pane->GetScrollArea(), web->GetPageView());
+}
+
 TEST(ControlConfig, ControlKeyDefectsNameFileAndLine)
 {
     const LayoutDefect cases[] = {
+        {"W : BrowserComponent {\n    FONTSIZE Huge\n}\n",
+         "lobby/main.cfg:3: Unknown font size: Huge"},
+        {"W : BrowserComponent {\n    B : Button {\n    }\n    SCROLLER B\n}\n",
+         "lobby/main.cfg:5: SCROLLER needs a scroll container"},
         {"X : ListArea {\n    LISTFLAGS ToggleSel | Shuffled\n}\n",
          "lobby/main.cfg:3: Unknown list flag: Shuffled"},
         {"X : Button {\n    BUTTONFLAGS Sticky\n}\n",

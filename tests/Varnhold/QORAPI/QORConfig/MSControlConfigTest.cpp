@@ -3,16 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <typeinfo>
 
 #include "ControlLayout.h"
 #include "MSArrowButton.h"
 #include "MSButton.h"
 #include "MSFrame.h"
+#include "MSEtchedFrameGroup.h"
 #include "MSInputBox.h"
+#include "MSListCtrl.h"
+#include "MSScrollButtonContainer.h"
+#include "MSToolButton.h"
+#include "MenuBar.h"
+#include "TextArea.h"
 #include "MSScrollbar.h"
 #include "MSSpinner.h"
 #include "MSTabCtrl.h"
 #include "PopupMenu.h"
+#include "QORComboBox.h"
+#include "QORListCtrl.h"
+#include "QORScrollContainer.h"
 
 using namespace QORAPI;
 
@@ -122,6 +132,116 @@ TEST(MSControlConfig, PlainLookControlsTakeCaptionsPadsFramesOrientationAndRange
     EXPECT_EQ(l.Get<MSInputBox>("Panel.Name")->GetText().GetString(), "guest");
 }
 
+TEST(MSControlConfig, ListControlHeaderAndGroupBoxTakeTheirColumnsAndTitle)
+{
+    ControlLayout l;
+    ASSERT_TRUE(l.Read("List : MSListCtrl {\n"
+                       "    HEADERHEIGHT 22\n"
+                       "    NUMCOLUMNS 3\n"
+                       "    SETSTANDARDCOLUMN 0, \"Name\", 120\n"
+                       "    Ping : Label {\n"
+                       "    }\n"
+                       "    SETCOLUMN 2, Ping, 40\n"
+                       "    DYNAMICSIZECOLUMN 1\n"
+                       "    LISTFLAGS SelOver | ToggleSel\n"
+                       "    MODIFY HEADER {\n"
+                       "        SETSTANDARDCOLUMN 1, \"Rank\"\n"
+                       "    }\n"
+                       "}\n"
+                       "Group : MSEtchedFrameGroup {\n"
+                       "    TITLE \"Options\"\n"
+                       "    Inner : Component {\n"
+                       "        SIZE 50, 30\n"
+                       "    }\n"
+                       "    CONTAINEDCOMPONENT Inner\n"
+                       "    POSSIZE 0, 0, 200, 120\n"
+                       "}\n"))
+        << l.mTop->GetErrorText();
+    MSListCtrl* const list = l.Get<MSListCtrl>("List");
+    EXPECT_EQ(list->GetHeaderHeight(), 22);
+    MultiListArea* const area = list->GetListArea();
+    ASSERT_EQ(area->GetNumColumns(), 3);
+    EXPECT_EQ(area->GetColumnWidth(0), 120);
+    EXPECT_EQ(area->GetColumnWidth(2), 40);
+    EXPECT_EQ(area->mDynamicSizeColumn, 1);
+    EXPECT_TRUE(area->HasListFlags(kListSelOver));
+    EXPECT_TRUE(area->HasListFlags(kListToggleSel));
+    const auto& columns = list->GetHeader()->mColumns;
+    ASSERT_EQ(columns.size(), 3U);
+    MSButtonBase* const name = dynamic_cast<MSButtonBase*>(columns[0].mComponent);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->GetText().GetString(), "Name");
+    EXPECT_NE(dynamic_cast<MSHeaderButton*>(columns[1].mComponent), nullptr);
+    EXPECT_EQ(columns[2].mComponent, l.Get<Component>("List.Ping"));
+
+    MSEtchedFrameGroup* const group = l.Get<MSEtchedFrameGroup>("Group");
+    EXPECT_EQ(group->GetTitleLabel()->GetText().GetString(), "Options");
+    // The group had joined its parent before the key: the component is placed inside the frame
+    // all the same, 10 in from the sides.
+    Component* const inner = l.Get<Component>("Group.Inner");
+    EXPECT_EQ(inner->GetParent(), group);
+    EXPECT_EQ(inner->GetX(), 10);
+    EXPECT_EQ(inner->GetWidth(), 180);
+}
+
+// The arrow-button scroller takes its area and conditions, and its buttons are placed by layout
+// instructions naming them.
+TEST(MSControlConfig, ButtonScrollerToolButtonAndMenuBarAreBuilt)
+{
+    ControlLayout l;
+    ASSERT_TRUE(l.Read("Pane : MSScrollButtonContainer {\n"
+                       "    Text : TextArea {\n"
+                       "    }\n"
+                       "    SCROLLAREA Text\n"
+                       "    BUTTONCONDITIONS DISABLE, PARTIALCONDITIONAL\n"
+                       "    LAYOUT UPBUTTON, SameRight | SameTop, Parent\n"
+                       "}\n"
+                       "Tool : MSToolButton {\n"
+                       "    TEXT \"Kick\"\n"
+                       "}\n"
+                       "Menu : MenuBar {\n"
+                       "}\n"))
+        << l.mTop->GetErrorText();
+    MSScrollButtonContainer* const pane = l.Get<MSScrollButtonContainer>("Pane");
+    EXPECT_EQ(pane->GetScrollArea(), l.Get<ScrollArea>("Pane.Text"));
+    EXPECT_EQ(pane->mHorzCondition, kScrollButtonDisable);
+    EXPECT_EQ(pane->mVertCondition, kScrollButtonPartialConditional);
+    pane->SetSize(200, 100);
+    Button* const up = pane->GetButton(kDirectionUp);
+    EXPECT_EQ(up->GetX() + up->GetWidth(), 200);
+    EXPECT_EQ(up->GetY(), 0);
+    EXPECT_EQ(l.Get<MSToolButton>("Tool")->GetText().GetString(), "Kick");
+    EXPECT_NE(l.Get<MenuBar>("Menu"), nullptr);
+}
+
+// The skinned types a layout may name itself; their parts come from a skin later.
+TEST(MSControlConfig, SkinnedComboScrollBarAndListControlTakeTheirKeys)
+{
+    ControlLayout l;
+    ASSERT_TRUE(l.Read("Combo : QORComboBox {\n"
+                       "    DRAWFRAME false\n"
+                       "    BUTTONINFRAME false\n"
+                       "    FRAME \"skin/combo.png\", 20, 20, 1, 2, 3, 4\n"
+                       "    MAXCHARS 12\n"
+                       "}\n"
+                       "Bar : QORScrollbar {\n"
+                       "    TRANSPARENT true\n"
+                       "    MINTHUMBSIZE 6\n"
+                       "}\n"
+                       "List : QORListCtrl {\n"
+                       "    HEADERHEIGHT 18\n"
+                       "    CORNER \"skin/corner.png\", 8, 8\n"
+                       "}\n"))
+        << l.mTop->GetErrorText();
+    EXPECT_EQ(l.Get<QORComboBox>("Combo")->GetFrame().mTop, 2);
+    EXPECT_EQ(l.Get<QORComboBox>("Combo")->GetFrame().mBottom, 4);
+    QORScrollbar* const bar = l.Get<QORScrollbar>("Bar");
+    ASSERT_NE(bar->mScrollRect, nullptr);
+    EXPECT_EQ(typeid(*bar->mScrollRect), typeid(Button)) << "a plain button is the track";
+    EXPECT_EQ(bar->mMinThumbSize, 6);
+    EXPECT_EQ(l.Get<QORListCtrl>("List")->GetHeaderHeight(), 18);
+}
+
 TEST(MSControlConfig, PlainLookKeyDefectsNameFileAndLine)
 {
     const LayoutDefect cases[] = {
@@ -141,6 +261,27 @@ TEST(MSControlConfig, PlainLookKeyDefectsNameFileAndLine)
          "lobby/main.cfg:5: ADDSTANDARDTAB needs a container as the page"},
         {"X : Spinner {\n    RANGE 10, 1\n}\n",
          "lobby/main.cfg:3: RANGE with its minimum above its maximum: 10, 1"},
+        {"L : MSListCtrl {\n    NUMCOLUMNS 65\n}\n",
+         "lobby/main.cfg:3: NUMCOLUMNS outside 1 to 64: 65"},
+        {"L : MSListCtrl {\n    HEADERHEIGHT -1\n}\n",
+         "lobby/main.cfg:3: HEADERHEIGHT outside 0 to 1000: -1"},
+        {"L : MSListCtrl {\n    NUMCOLUMNS 2\n    SETSTANDARDCOLUMN 2, \"x\", 10\n}\n",
+         "lobby/main.cfg:4: Column outside the list: 2"},
+        {"L : MSListCtrl {\n    NUMCOLUMNS 2\n    SETCOLUMN 1, Nobody, 10\n}\n",
+         "lobby/main.cfg:4: Unknown component: Nobody (in L)"},
+        {"L : MSListCtrl {\n    LISTFLAGS SelOver | Sideways\n}\n",
+         "lobby/main.cfg:3: Unknown list flag: Sideways"},
+        {"L : MSListCtrl {\n    MODIFY HEADER {\n        SETSTANDARDCOLUMN 64, \"x\"\n    }\n}\n",
+         "lobby/main.cfg:4: Column outside 0 to 63: 64"},
+        {"G : MSEtchedFrameGroup {\n    TITLE 12\n}\n",
+         "lobby/main.cfg:3: Expected a quoted string, found: 12"},
+        {"S : MSScrollButtonContainer {\n    BUTTONCONDITIONS ENABLE, Sometimes\n}\n",
+         "lobby/main.cfg:3: Unknown scroll button condition: Sometimes"},
+        // A skinned list control has no list before its skin gives one.
+        {"Q : QORListCtrl {\n    NUMCOLUMNS 2\n}\n",
+         "lobby/main.cfg:3: NUMCOLUMNS on a list control without its list and header"},
+        {"Q : QORComboBox {\n    BUTTONINFRAME maybe\n}\n",
+         "lobby/main.cfg:3: Expected true or false, found: maybe"},
         // A key of a sibling look is unknown here.
         {"X : MSButton {\n    LOWERAMOUNT 2\n}\n",
          "lobby/main.cfg:3: Unknown key: LOWERAMOUNT (in X : MSButton)"},

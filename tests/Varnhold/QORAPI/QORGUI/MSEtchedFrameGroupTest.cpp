@@ -53,5 +53,24 @@ TEST(MSEtchedFrameGroup, WantsTwentySquareAloneAndWrapsItsContainedComponent)
                      "S line 148,6,148,88", "S line 0,88,148,88", "S line 0,6,0,88"}));
 }
 
+// A layout gives the contained component after the group joined its parent: it is placed then.
+TEST(MSEtchedFrameGroup, PlacesAComponentGivenAfterItJoinedItsParent)
+{
+    ControlScene scene;
+    const SmartPtr<FixedFont> font(new FixedFont());
+    const SmartPtr<MSEtchedFrameGroup> group(new MSEtchedFrameGroup());
+    group->GetTitleLabel()->SetFont(font.get());
+    group->SetLabelText("Team");
+    scene.mWindow->AddComponent(group.get());
+    const SmartPtr<Component> inside(new Component());
+    inside->SetSize(100, 50);
+    group->AddContainedComponent(inside.get());
+    EXPECT_EQ(inside->GetParent(), group.get());
+    group->SetPosSize(0, 0, 150, 90);
+    scene.Deliver();
+    EXPECT_EQ(Where(inside.get()), "10,23 130x57");
+    EXPECT_EQ(group->GetChildCount(), 2U) << "the title and the component, once each";
+}
+
 } // namespace
 } // namespace QORAPI
