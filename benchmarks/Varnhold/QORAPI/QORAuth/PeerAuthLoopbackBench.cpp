@@ -25,9 +25,16 @@ VHLobbyTest::LobbyServerProcess& Server()
 {
     static VHLobbyTest::LobbyServerProcess* const server = [] {
         auto* process = new VHLobbyTest::LobbyServerProcess(
-            {"--config", kKeys + "/../vhlobbyserver.cfg", "--common", "0", "--http", "0",
-             "--directory", "0", "--firewall", "0", "--authentication", "0", "--dbproxy", "0",
-             "--routing", "0", "--ping-sockets", "0"});
+            {"--config",         kKeys + "/../vhlobbyserver.cfg",
+             "--common",         "0",
+             "--http",           "0",
+             "--directory",      "0",
+             "--firewall",       "0",
+             "--authentication", "0",
+             "--dbproxy",        "0",
+             "--routing",        "0",
+             "--routing2",       "0",
+             "--ping-sockets",   "0"});
         if (!process->WaitReady())
             std::abort();
         return process;
