@@ -1,9 +1,8 @@
-// A file pushed over loopback to the built lobby server's file-push service (started on ports 0
-// with the committed configuration and stopped by its process id) by a blocking FilePushOp, after
-// one login of alice for the run, against the baseline of bare BF_cbc_encrypt of the same bytes
-// under a key of the session key's size (8 bytes) in the same run. The size is 100 MB; the
-// environment variable VH_FILEPUSH_BENCH_MB sets another (the run that tries every benchmark once
-// may use a smaller one).
+// A file pushed over loopback to the built lobby server's file-push service (started with the
+// committed configuration, every service on a port of the system's choice) by a blocking
+// FilePushOp, after one login of alice for the run, against the baseline of bare BF_cbc_encrypt
+// of the same bytes under a key of the session key's size (8 bytes) in the same run. The size is
+// 100 MB; the environment variable VH_FILEPUSH_BENCH_MB sets another.
 #define OPENSSL_SUPPRESS_DEPRECATED 1
 
 #include <benchmark/benchmark.h>
@@ -20,15 +19,11 @@
 #include <vector>
 
 #include "FilePushOp.h"
-#include "GetCertOp.h"
-#include "LobbyServerFixture.h"
-#include "../QORBenchCore.h"
+#include "../QORBenchLobby.h"
 
 using namespace QORAPI;
 
 namespace {
-
-const std::string kKeys = VH_LOBBY_TEST_KEYS;
 
 size_t PushSize()
 {
@@ -93,43 +88,15 @@ const std::string& LocalFile()
 
 VHLobbyTest::LobbyServerProcess& Server()
 {
-    static VHLobbyTest::LobbyServerProcess* const server = [] {
-        auto* process = new VHLobbyTest::LobbyServerProcess(
-            {"--config",         kKeys + "/../vhlobbyserver.cfg",
-             "--common",         "0",
-             "--http",           "0",
-             "--directory",      "0",
-             "--firewall",       "0",
-             "--authentication", "0",
-             "--dbproxy",        "0",
-             "--routing",        "0",
-             "--routing2",       "0",
-             "--ping-sockets",   "0",
-             "--filepush",       "0",
-             "--push-root",      MadeFolder("/tmp/vhpushrootXXXXXX")});
-        if (!process->WaitReady())
-            std::abort();
-        return process;
-    }();
+    static VHLobbyTest::LobbyServerProcess* const server = QORBench::StartLobby(
+        {"--filepush", "0", "--push-root", MadeFolder("/tmp/vhpushrootXXXXXX")});
     return *server;
 }
 
 // Alice, logged in once for the whole run.
 AuthContext& Alice()
 {
-    static AuthContext* const context = [] {
-        QORBench::Core();
-        if (!AuthContext::LoadVerifierKey(kKeys + "/test_public.der"))
-            std::abort();
-        auto* made = new AuthContext(L"alice", L"Varnhold", L"wonderland");
-        made->AddRef();
-        made->SetServerContext(new ServerContext);
-        made->AddAddress(IPAddr("127.0.0.1", Server().Port("authentication")));
-        SmartPtr<GetCertOp> login(new GetCertOp(made));
-        if (login->Run(RunMode_Blocking, 10000) != QS_Success)
-            std::abort();
-        return made;
-    }();
+    static AuthContext* const context = QORBench::LogInAlice(Server());
     return *context;
 }
 
