@@ -7,31 +7,17 @@
 #include <cstdlib>
 #include <string>
 
-#include "GetCertOp.h"
-#include "LobbyServerFixture.h"
 #include "PeerAuthOp.h"
-#include "../QORBenchCore.h"
+#include "../QORBenchLobby.h"
 #include "WriteBuffer.h"
 
 using namespace QORAPI;
 
-using QORBench::Core;
-
 namespace {
-
-const std::string kKeys = VH_LOBBY_TEST_KEYS;
 
 VHLobbyTest::LobbyServerProcess& Server()
 {
-    static VHLobbyTest::LobbyServerProcess* const server = [] {
-        auto* process = new VHLobbyTest::LobbyServerProcess(
-            {"--config", kKeys + "/../vhlobbyserver.cfg", "--common", "0", "--http", "0",
-             "--directory", "0", "--firewall", "0", "--authentication", "0", "--dbproxy", "0",
-             "--routing", "0", "--ping-sockets", "0"});
-        if (!process->WaitReady())
-            std::abort();
-        return process;
-    }();
+    static VHLobbyTest::LobbyServerProcess* const server = QORBench::StartLobby({});
     return *server;
 }
 
@@ -43,19 +29,7 @@ IPAddr Loopback(const std::string& service)
 // Alice, logged in once for the whole run.
 AuthContext& Alice()
 {
-    static AuthContext* const context = [] {
-        Core();
-        if (!AuthContext::LoadVerifierKey(kKeys + "/test_public.der"))
-            std::abort();
-        auto* made = new AuthContext(L"alice", L"Varnhold", L"wonderland");
-        made->AddRef();
-        made->SetServerContext(new ServerContext);
-        made->AddAddress(Loopback("authentication"));
-        SmartPtr<GetCertOp> login(new GetCertOp(made));
-        if (login->Run(RunMode_Blocking, 10000) != QS_Success)
-            std::abort();
-        return made;
-    }();
+    static AuthContext* const context = QORBench::LogInAlice(Server());
     return *context;
 }
 
