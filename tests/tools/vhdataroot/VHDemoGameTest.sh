@@ -2591,12 +2591,13 @@ hosts)
     echo "$hosts" | grep -q -- " mods page VHModsPage," || fail "not installed: mods page VHModsPage (in: $hosts)"
     echo "$hosts" | grep -q -- " mods config VHModHolePunchHost," ||
         fail "not installed: mods config VHModHolePunchHost (in: $hosts)"
-    echo "$hosts" | grep -q -- " editor VHSEEditorHost$" || fail "not installed: editor VHSEEditorHost (in: $hosts)"
+    echo "$hosts" | grep -q -- " editor VHSEEditorHost," || fail "not installed: editor VHSEEditorHost (in: $hosts)"
+    echo "$hosts" | grep -q -- " lobby VHLobbyGameHost$" || fail "not installed: lobby VHLobbyGameHost (in: $hosts)"
     # Every seam the line names has a working class: none is missing ("none"), a seam's own
     # do-nothing base or a null class.
     seams=$(echo "${hosts#TEST hosts: }" | tr ',' '\n' | awk 'NF { print $NF }')
-    [ "$(echo "$seams" | wc -l)" -eq 12 ] || fail "the line names $(echo "$seams" | wc -l) hosts, not 12: $hosts"
-    nulls=$(echo "$seams" | grep -E '^none$|Null|^VH(Simulation|Presentation|GameLayer|Scenario|ComputerPlayer|Mod|ModPage|Editor)Host$|^VHScenarioManagerBase$|^NEHolePunchHost$')
+    [ "$(echo "$seams" | wc -l)" -eq 13 ] || fail "the line names $(echo "$seams" | wc -l) hosts, not 13: $hosts"
+    nulls=$(echo "$seams" | grep -E '^none$|Null|^VH(Simulation|Presentation|GameLayer|Scenario|ComputerPlayer|Mod|ModPage|Editor|Lobby)Host$|^VHScenarioManagerBase$|^NEHolePunchHost$')
     [ -z "$nulls" ] || fail "null hosts installed: $nulls (in: $hosts)"
     grep -aq "^TEST game: mode 1, own slot 254, local player 1$" "$folder/game.log" ||
         fail "the game layer's answers: $(grep -a '^TEST game' "$folder/game.log")"

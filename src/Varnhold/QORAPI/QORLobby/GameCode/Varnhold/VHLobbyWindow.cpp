@@ -113,6 +113,8 @@ uint16_t Read16(const std::vector<uint8_t>& bytes, const size_t at)
     return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
 }
 
+} // namespace
+
 // The lobby as the game's lobby host.
 class VHLobbyGameHost : public VHLobbyHost
 {
@@ -149,6 +151,8 @@ public:
     }
     void PostConnectStatus(bool) override {}
 };
+
+namespace {
 
 VHLobbyGameHost sHost;
 
