@@ -35,6 +35,7 @@
 #include "VHUserInterface.h"
 #include "VHUserInterfaceServices.h"
 #include "Window.h"
+#include "WindowManager.h"
 #include "WindowEvent.h"
 
 #include <memory>
@@ -52,6 +53,8 @@ std::unique_ptr<QORAPI::QORAPICoreEx> gVHLobbyWindowManager;
 SmartPtr<QORAPI::PlatWindowManager> gVHLobbyRootWindow;
 SmartPtr<QORAPI::Window> gVHLobbyPlatformWindow;
 int64_t sVHLobbyWidth = 0;
+// The last connection status that reached the lobby's thread (-1: none yet).
+int gVHLobbyLastConnectStatus = -1;
 int64_t sVHLobbyHeight = 0;
 
 // The lobby lock, made on first use and kept to the end of the program.
@@ -115,6 +118,18 @@ uint16_t Read16(const std::vector<uint8_t>& bytes, const size_t at)
 
 } // namespace
 
+// A game client's connection status on its way to the lobby's thread, where the lobby's game
+// reports it to the captain.
+class VHLobbyConnectStatusEvent : public QORAPI::WindowEventBase
+{
+public:
+    explicit VHLobbyConnectStatusEvent(const bool connected) : mConnected(connected) {}
+    void Deliver() override { gVHLobbyLastConnectStatus = mConnected ? 1 : 0; }
+
+private:
+    bool mConnected;
+};
+
 // The lobby as the game's lobby host.
 class VHLobbyGameHost : public VHLobbyHost
 {
@@ -149,7 +164,12 @@ public:
     {
         return networkGame && gVHLobbyOpen && !gVHLobbyShown;
     }
-    void PostConnectStatus(bool) override {}
+    // Queued for the lobby's thread; the lobby's game sends it on to the captain.
+    void PostConnectStatus(const bool connected) override
+    {
+        if (QORAPI::WindowManager* const manager = QORAPI::GetLobbyWindow())
+            manager->PostEvent(new VHLobbyConnectStatusEvent(connected), true);
+    }
 };
 
 namespace {
@@ -453,6 +473,11 @@ bool VHIsLobbyOpen()
 bool VHLobbyIsShown()
 {
     return gVHLobbyShown;
+}
+
+int VHLobbyLastConnectStatus()
+{
+    return gVHLobbyLastConnectStatus;
 }
 
 bool VHLobbyGameDone()

@@ -39,6 +39,9 @@ bool VHLobbyKeyFilter(const PlatInputEvent& event);
 void VHLobbyRunUpdate();
 // Whether the game that a lobby client joined ended because its host went away.
 bool VHLobbyGameDone();
+// The last connection status of a game client that reached the lobby's thread: 1 connected,
+// 0 failed, -1 none yet.
+int VHLobbyLastConnectStatus();
 
 // A skin texture file of the engine (a 14-byte header, then a kind byte and an uncompressed true
 // colour Targa image of 24 or 32 bits) as 0xAARRGGBB pixels, rows top first; false for any other
