@@ -187,8 +187,9 @@ std::vector<std::pair<std::string, std::string>> CatalogueFiles()
             continue;
         const auto [width, height] = ImageSize(index);
         files.push_back({"Lobby/" + PictureName(entry),
-                         VHInterfaceRoot::PicturePng(static_cast<uint32_t>(width), static_cast<uint32_t>(height),
-                                    static_cast<uint32_t>(20 + index))});
+                         VHInterfaceRoot::PicturePng(static_cast<uint32_t>(width),
+                                                     static_cast<uint32_t>(height),
+                                                     static_cast<uint32_t>(20 + index))});
         ++index;
     }
     return files;
@@ -222,8 +223,8 @@ std::vector<BrokenCatalogue> BrokenCatalogues()
          "String resource not found: PingFailed (ResourceGroup: ServerListCtrl)", "lobby", 350},
         {"CancelAnImage", CatalogueText(cancelAsImage),
          "String resource not found: Cancel (ResourceGroup: LobbyGlobal)", "lobby", 0},
-        {"NoVHLobbyGame", skipGroup("VHLobbyGame"), "Resource group not found: VHLobbyGame",
-         "game", 71},
+        {"NoVHLobbyGame", skipGroup("VHLobbyGame"), "Resource group not found: VHLobbyGame", "game",
+         71},
         {"NoEpoch16", skipEntry("String", "GameOptionsCtrl", "Epoch16"),
          "String resource not found: Epoch16 (ResourceGroup: GameOptionsCtrl)", "game", 15},
     };

@@ -16,8 +16,8 @@ std::string LobbyBindingErrorText(const char* const name, const char* const file
 {
     // snprintf cuts an over-long child name or source path instead of writing past the text.
     char text[kLobbyBindingErrorMax + 1];
-    std::snprintf(text, sizeof text, "InitComponent error: %s (%s:%d)",
-                  name != nullptr ? name : "", file != nullptr ? file : "", line);
+    std::snprintf(text, sizeof text, "InitComponent error: %s (%s:%d)", name != nullptr ? name : "",
+                  file != nullptr ? file : "", line);
     return text;
 }
 

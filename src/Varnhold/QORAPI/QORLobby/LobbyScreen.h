@@ -27,8 +27,8 @@ std::string LobbyBindingErrorText(const char* name, const char* file, int line);
 // MAPCOMPONENT, one level, without regard to case) into out when it is a T (any class for
 // Component). Otherwise throws the binding error and leaves out as it was.
 template <class T>
-void SafeGetComponent(const ComponentConfig* const config, SmartPtr<T>& out,
-                      const char* const name, const char* const file, const int line)
+void SafeGetComponent(const ComponentConfig* const config, SmartPtr<T>& out, const char* const name,
+                      const char* const file, const int line)
 {
     Component* const found =
         config != nullptr && name != nullptr ? ComponentConfigGet(config, name) : nullptr;

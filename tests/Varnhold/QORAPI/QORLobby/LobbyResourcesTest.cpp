@@ -89,8 +89,7 @@ TEST(LobbyResourcesTest, BindingTheCompleteCatalogueFillsEveryHolderWithItsEntry
     EXPECT_EQ(&LobbyResource_GetString(LobbyGlobal_Cancel_String_Id), &LobbyGlobal_Cancel_String);
     EXPECT_EQ(LobbyResource_GetSound(LobbyGlobal_LobbyMusic_Sound_Id),
               LobbyGlobal_LobbyMusic_Sound.get());
-    EXPECT_EQ(LobbyResource_GetString(QORStatus_ConnRefused_String_Id).GetString(),
-              "Conn refused");
+    EXPECT_EQ(LobbyResource_GetString(QORStatus_ConnRefused_String_Id).GetString(), "Conn refused");
 }
 
 TEST(LobbyResourcesTest, TheRunsThatCallersIndexByOffsetReachTheirHolders)
@@ -111,15 +110,14 @@ TEST(LobbyResourcesTest, TheRunsThatCallersIndexByOffsetReachTheirHolders)
         {ChatCtrl_SomeoneWasBannedMinute_String_Id, 3, &ChatCtrl_SomeoneWasBannedHours_String,
          nullptr},
         {ChatCtrl_YouWereMutedMinute_String_Id, 5, &ChatCtrl_YouWereMutedDays_String, nullptr},
-        {ChatCtrl_SomeoneWasMutedMinute_String_Id, 6,
-         &ChatCtrl_SomeoneWasMutedIndefinitely_String, nullptr},
-        {ChatCtrl_ServerShutdownStartedMinute_String_Id, 6,
-         &ChatCtrl_ServerShutdownAborted_String, nullptr},
+        {ChatCtrl_SomeoneWasMutedMinute_String_Id, 6, &ChatCtrl_SomeoneWasMutedIndefinitely_String,
+         nullptr},
+        {ChatCtrl_ServerShutdownStartedMinute_String_Id, 6, &ChatCtrl_ServerShutdownAborted_String,
+         nullptr},
         {ChatCtrl_SomeoneInvitesYou_String_Id, 4, &ChatCtrl_SomeoneInvitesYouExpl_String, nullptr},
         {ChatCtrl_YouUninviteSomeone_String_Id, 4, &ChatCtrl_YouUninviteSomeoneExpl_String,
          nullptr},
-        {ServerListCtrl_GameAreInvited_Image_Id, 5, nullptr,
-         &ServerListCtrl_GameInProgress_Image},
+        {ServerListCtrl_GameAreInvited_Image_Id, 5, nullptr, &ServerListCtrl_GameInProgress_Image},
         {ServerListCtrl_SkillOpen_Image_Id, 4, nullptr, &ServerListCtrl_SkillExpert_Image},
         {ServerListCtrl_SkillOpen_Image_Id, 2, nullptr, &ServerListCtrl_SkillIntermediate_Image},
     };

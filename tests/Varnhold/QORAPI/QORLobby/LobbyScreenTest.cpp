@@ -85,14 +85,12 @@ TEST(LobbyScreenTest, SafeGetComponentBindsByNameAndClassOrFailsNamingTheChildAn
         bool mBinds;
     };
     const Case cases[] = {
-        {"OkButton", "Button", true},
-        {"okbutton", "Button", true},     // letter case
-        {"CAPTION", "Label", true},
-        {"Caption", "Component", true},   // any class for Component
-        {"Deep", "Button", true},         // mapped in
-        {"Caption", "Button", false},     // another class
-        {"Nothing", "Component", false},  // missing
-        {"Inner", "Button", false},       // one level deeper
+        {"OkButton", "Button", true},    {"okbutton", "Button", true},   // letter case
+        {"CAPTION", "Label", true},      {"Caption", "Component", true}, // any class for Component
+        {"Deep", "Button", true},                                        // mapped in
+        {"Caption", "Button", false},                                    // another class
+        {"Nothing", "Component", false},                                 // missing
+        {"Inner", "Button", false},                                      // one level deeper
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mName) + " as " + c.mClass);
@@ -121,8 +119,8 @@ TEST(LobbyScreenTest, SafeGetComponentBindsByNameAndClassOrFailsNamingTheChildAn
             EXPECT_NE(bound, nullptr);
         } else {
             EXPECT_TRUE(IsBindingMessage(error, c.mName)) << error;
-            EXPECT_EQ(error, std::string("InitComponent error: ") + c.mName +
-                                 " (LobbyScreenTest.cpp:42)");
+            EXPECT_EQ(error,
+                      std::string("InitComponent error: ") + c.mName + " (LobbyScreenTest.cpp:42)");
         }
     }
 }
@@ -144,7 +142,8 @@ TEST(LobbyScreenTest, AnOverlongBindingMessageIsCutAtItsLimit)
     const std::string text = LobbyBindingErrorText(name.c_str(), "file.cpp", 7);
     EXPECT_EQ(text.size(), kLobbyBindingErrorMax);
     EXPECT_EQ(text.rfind("InitComponent error: nnn", 0), 0u);
-    EXPECT_EQ(LobbyBindingErrorText("Short", "a/b.cpp", 12), "InitComponent error: Short (a/b.cpp:12)");
+    EXPECT_EQ(LobbyBindingErrorText("Short", "a/b.cpp", 12),
+              "InitComponent error: Short (a/b.cpp:12)");
 }
 
 // Notes the filled rectangles with their colour.
@@ -167,8 +166,8 @@ public:
     RecordingImage(int w, int h, std::vector<std::string>& calls) : Image(w, h), mCalls(calls) {}
     void Draw(DisplayContext*, int x, int y, int, int, int, int) override
     {
-        mCalls.push_back("image " + std::to_string(GetWidth()) + " at " + std::to_string(x) +
-                         "," + std::to_string(y));
+        mCalls.push_back("image " + std::to_string(GetWidth()) + " at " + std::to_string(x) + "," +
+                         std::to_string(y));
     }
     std::vector<std::string>& mCalls;
 };
@@ -208,19 +207,19 @@ TEST(LobbyScreenTest, DrawLobbyPingDrawsTheGaugeOrThePictureOfThePing)
         {1000, 999, 0, 100, "bars 1 from 0"},
         {1000, 1000, 0, 100, "bars 1 from 0"},
         {1000, 60000, 0, 100, "bars 1 from 0"},
-        {0, 10, 0, 100, "bars 10 from 0"},     // no ceiling: q = 0
+        {0, 10, 0, 100, "bars 10 from 0"}, // no ceiling: q = 0
         {2000, 500, 0, 100, "bars 8 from 0"},
-        {1000, 0, 1, 100, "bars 10 from 35"},  // centred: (100 - 30) / 2
-        {1000, 0, 1, 20, "bars 10 from 0"},    // narrower cell: the left edge
-        {1000, 0, 2, 100, "bars 10 from 70"},  // right end
+        {1000, 0, 1, 100, "bars 10 from 35"}, // centred: (100 - 30) / 2
+        {1000, 0, 1, 20, "bars 10 from 0"},   // narrower cell: the left edge
+        {1000, 0, 2, 100, "bars 10 from 70"}, // right end
         {1000, 65532, 0, 100, "image 12 at 0,6"},
         {1000, 65533, 1, 100, "image 12 at 44,6"},
         {1000, 65535, 2, 100, "image 20 at 80,0"}, // taller than the cell: y 0
         {1000, 65534, 0, 100, "nothing"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.mPing) + " under " + std::to_string(c.mCeiling) +
-                     " align " + std::to_string(c.mAlign));
+        SCOPED_TRACE(std::to_string(c.mPing) + " under " + std::to_string(c.mCeiling) + " align " +
+                     std::to_string(c.mAlign));
         sLobbyPingCeiling = c.mCeiling;
         graphics.mCalls.clear();
         DrawLobbyPing(&graphics, c.mPing, 20, c.mAlign, c.mWidth);
@@ -230,8 +229,8 @@ TEST(LobbyScreenTest, DrawLobbyPingDrawsTheGaugeOrThePictureOfThePing)
     sLobbyPingCeiling = 1000;
     graphics.mCalls.clear();
     DrawLobbyPing(&graphics, 850, 20, 0, 100);
-    EXPECT_EQ(graphics.mCalls, (std::vector<std::string>{"fill 0,1,2,18 1103888",
-                                                         "fill 3,1,2,18 1103888"}));
+    EXPECT_EQ(graphics.mCalls,
+              (std::vector<std::string>{"fill 0,1,2,18 1103888", "fill 3,1,2,18 1103888"}));
     // Without the pictures the special pings draw nothing.
     LobbyResource_UnloadResources();
     graphics.mCalls.clear();

@@ -16,7 +16,7 @@ namespace {
 
 // sVHLobbyStrings: slot i holds the holder of position i.
 const LobbyResourceEntry sVHLobbyStrings[] = {
-#define VH_LOBBY_STRING(group, holderGroup, name)                                                 \
+#define VH_LOBBY_STRING(group, holderGroup, name)                                                  \
     {LobbyResourceKind::String, #group, #name, &gVHLobby##holderGroup##_##name},
 #include "VHLobbyResourceList.h"
 #undef VH_LOBBY_STRING

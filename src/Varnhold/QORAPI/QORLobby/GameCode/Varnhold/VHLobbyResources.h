@@ -15,7 +15,8 @@ namespace QORAPI {
 class ResourceConfigTable;
 }
 
-#define VH_LOBBY_STRING(group, holderGroup, name) extern QORAPI::GUIString gVHLobby##holderGroup##_##name;
+#define VH_LOBBY_STRING(group, holderGroup, name)                                                  \
+    extern QORAPI::GUIString gVHLobby##holderGroup##_##name;
 #include "VHLobbyResourceList.h"
 #undef VH_LOBBY_STRING
 
@@ -29,7 +30,8 @@ enum VHLobbyStringPosition : int
 };
 
 // A new table for null, with the game's binding as one of its glue functions (once per table).
-QORAPI::SmartPtr<QORAPI::ResourceConfigTable> VHLobbyResource_Init(QORAPI::ResourceConfigTable* table);
+QORAPI::SmartPtr<QORAPI::ResourceConfigTable>
+VHLobbyResource_Init(QORAPI::ResourceConfigTable* table);
 // The holder at a position; the empty string for a position outside the list.
 const QORAPI::GUIString& VHLobbyResource_GetString(int position);
 // Resets every holder to the empty string.

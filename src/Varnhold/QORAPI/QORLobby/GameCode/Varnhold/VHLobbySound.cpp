@@ -20,10 +20,9 @@ void VHLobbySound::PlayHook()
     if (gSoundManager == nullptr)
         return;
     // A sample that did not load plays nothing: the sound manager knows no id -1.
-    mInstance = mSample >= 0
-                    ? gSoundManager->Play(static_cast<unsigned long>(mSample), 1.0f, 0.0f, 1.0f,
-                                          false, nullptr)
-                    : -1;
+    mInstance = mSample >= 0 ? gSoundManager->Play(static_cast<unsigned long>(mSample), 1.0f, 0.0f,
+                                                   1.0f, false, nullptr)
+                             : -1;
 }
 
 void VHLobbySound::StopHook()
@@ -56,8 +55,8 @@ void VHLobbyMusic::StopHook()
 
 VHLobbySoundDecoder::~VHLobbySoundDecoder() = default;
 
-QORAPI::SmartPtr<QORAPI::Sound> VHLobbySoundDecoder::Decode(
-    const QORAPI::SoundDescriptor& descriptor)
+QORAPI::SmartPtr<QORAPI::Sound>
+VHLobbySoundDecoder::Decode(const QORAPI::SoundDescriptor& descriptor)
 {
     if (gSoundManager == nullptr)
         return nullptr;

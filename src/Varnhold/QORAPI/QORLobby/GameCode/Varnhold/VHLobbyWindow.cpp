@@ -205,8 +205,8 @@ bool VHLobbyDecodeSkinTexture(const std::vector<uint8_t>& file, std::vector<uint
         for (uint32_t column = 0; column < w; ++column) {
             const uint32_t fileColumn = rightFirst ? w - 1 - column : column;
             const size_t at =
-                static_cast<size_t>(start) +
-                (static_cast<size_t>(fileRow) * w + fileColumn) * static_cast<size_t>(bytesPerPixel);
+                static_cast<size_t>(start) + (static_cast<size_t>(fileRow) * w + fileColumn) *
+                                                 static_cast<size_t>(bytesPerPixel);
             const uint32_t alpha = bytesPerPixel == 4 ? file[at + 3] : 0xFF;
             pixels[static_cast<size_t>(row) * w + column] =
                 alpha << 24 | static_cast<uint32_t>(file[at + 2]) << 16 |
@@ -303,18 +303,17 @@ void VHLobbyOpen()
     gVHLobbyPlatformWindow = QORAPI::CreateNativeWindow();
     if (auto* const platform = dynamic_cast<QORAPI::PlatGUIWindow*>(gVHLobbyPlatformWindow.get()))
         platform->mForwardKeys = true;
-    gVHLobbyPlatformWindow->mStyle = gGamePreferences.mSettings.GetFullScreen()
-                                         ? QORAPI::kWindowStyleHidden |
-                                               QORAPI::kWindowStyleBorderless
-                                         : QORAPI::kWindowStyleHidden;
+    gVHLobbyPlatformWindow->mStyle =
+        gGamePreferences.mSettings.GetFullScreen()
+            ? QORAPI::kWindowStyleHidden | QORAPI::kWindowStyleBorderless
+            : QORAPI::kWindowStyleHidden;
     gVHLobbyPlatformWindow->Create(QORAPI::QORRectangle{0, 0, 100, 100});
     QORAPI::LobbySetWindow(gVHLobbyPlatformWindow.get());
 
     VHLobbyInit();
     const SmartPtr<QORAPI::Component> container = QORAPI::LobbyGetContainer();
     if (container) {
-        const QORAPI::QORRectangle client =
-            gVHLobbyPlatformWindow->GetRootContainer()->GetRect();
+        const QORAPI::QORRectangle client = gVHLobbyPlatformWindow->GetRootContainer()->GetRect();
         container->SetPosSize(0, 0, client.width, client.height);
     }
     VHLobbyShow();

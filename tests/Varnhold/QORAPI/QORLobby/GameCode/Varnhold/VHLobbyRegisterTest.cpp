@@ -101,7 +101,7 @@ TEST(VHLobbyRegisterTest, PlayerColoursTakeEachChannelTruncatedAndClamped)
         float mComponent;
         uint64_t mChannel;
     };
-    const Case cases[] = {{1.0f, 255}, {0.5f, 127}, {0.0f, 0},   {1.5f, 255},
+    const Case cases[] = {{1.0f, 255}, {0.5f, 127},   {0.0f, 0},  {1.5f, 255},
                           {-0.2f, 0},  {0.999f, 254}, {0.004f, 1}};
     for (const Case& c : cases)
         EXPECT_EQ(VHLobbyColorChannel(c.mComponent), c.mChannel) << c.mComponent;

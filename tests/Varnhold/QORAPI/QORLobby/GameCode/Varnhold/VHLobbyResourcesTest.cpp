@@ -50,7 +50,8 @@ TEST(VHLobbyResourcesTest, BindingTheCompleteCatalogueFillsEveryString)
         EXPECT_EQ(Text(i), Expected(i)) << kNames[i].mGroup << " " << kNames[i].mName;
     EXPECT_EQ(Text(0), VHLobbyCatalogue::EntryText("GameOptionsCtrl", "Epoch1"));
     EXPECT_EQ(Text(72), VHLobbyCatalogue::EntryText("VHLobbyGame", "EveryoneOnSameTeam"));
-    EXPECT_EQ(&VHLobbyResource_GetString(kVHLobbyGame_StartGameError), &gVHLobbyGame_StartGameError);
+    EXPECT_EQ(&VHLobbyResource_GetString(kVHLobbyGame_StartGameError),
+              &gVHLobbyGame_StartGameError);
     EXPECT_EQ(gVHLobbyPlayerOptionsCtrl_TransferPercent.GetString(), "Transfer percent");
     VHLobbyResource_Destroy();
 }
@@ -105,10 +106,18 @@ TEST(VHLobbyResourcesTest, OptionTextsStayInsideTheirRunsForEveryValueAndEpochCo
         std::string mText;
     };
     const EpochCase epochs[] = {
-        {0, 14, epoch("Epoch1")},   {13, 14, epoch("Epoch14")}, {14, 14, epoch("Epoch16")},
-        {15, 14, ""},               {200, 14, ""},              {14, 15, epoch("Epoch15")},
-        {15, 16, epoch("Epoch15")}, {16, 16, epoch("Epoch16")}, {39, 40, epoch("Epoch15")},
-        {40, 40, epoch("Epoch16")}, {72, 100, epoch("Epoch15")}, {1000, 5000, epoch("Epoch15")},
+        {0, 14, epoch("Epoch1")},
+        {13, 14, epoch("Epoch14")},
+        {14, 14, epoch("Epoch16")},
+        {15, 14, ""},
+        {200, 14, ""},
+        {14, 15, epoch("Epoch15")},
+        {15, 16, epoch("Epoch15")},
+        {16, 16, epoch("Epoch16")},
+        {39, 40, epoch("Epoch15")},
+        {40, 40, epoch("Epoch16")},
+        {72, 100, epoch("Epoch15")},
+        {1000, 5000, epoch("Epoch15")},
         {0, 0, epoch("Epoch16")},
     };
     for (const EpochCase& c : epochs)

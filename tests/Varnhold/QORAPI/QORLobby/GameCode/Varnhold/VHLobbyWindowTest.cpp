@@ -43,9 +43,9 @@ std::vector<uint8_t> Pixels(const int bytes)
 {
     std::vector<uint8_t> out;
     for (uint8_t p = 1; p <= 4; ++p) {
-        out.push_back(p);                              // blue
-        out.push_back(static_cast<uint8_t>(p * 16));   // green
-        out.push_back(static_cast<uint8_t>(p * 32));   // red
+        out.push_back(p);                            // blue
+        out.push_back(static_cast<uint8_t>(p * 16)); // green
+        out.push_back(static_cast<uint8_t>(p * 32)); // red
         if (bytes == 4)
             out.push_back(static_cast<uint8_t>(p * 50)); // alpha
     }
@@ -77,8 +77,8 @@ TEST(VHLobbyWindowTest, SkinTexturesTurnTopFirstInEveryOrientationAndBothDepths)
         for (const Case& c : cases) {
             SCOPED_TRACE(std::to_string(bytes * 8) + " bits, descriptor " +
                          std::to_string(c.mDescriptor));
-            const std::vector<uint8_t> file = TextureFile(
-                0, 2, static_cast<uint8_t>(bytes * 8), c.mDescriptor, 2, 2, Pixels(bytes), 3);
+            const std::vector<uint8_t> file = TextureFile(0, 2, static_cast<uint8_t>(bytes * 8),
+                                                          c.mDescriptor, 2, 2, Pixels(bytes), 3);
             std::vector<uint32_t> pixels;
             int width = 0;
             int height = 0;
@@ -135,11 +135,16 @@ TEST(VHLobbyWindowTest, TheSurfaceScaleFitsTheScreenAndTheMenuScaleOnlyShrinksIt
         float mScale;
     };
     const Case cases[] = {
-        {1920, 1080, 0, true, 1080.0f / 768.0f}, {1920, 1080, 100, true, 1.0f},
-        {800, 600, 0, true, 600.0f / 768.0f},    {800, 600, 100, true, 600.0f / 768.0f},
-        {800, 600, 50, true, 0.5f},              {1024, 768, 0, true, 1.0f},
-        {2048, 768, 0, true, 1.0f},              {3840, 2160, 200, true, 2.0f},
-        {0, 600, 0, false, 0.0f},                {800, 0, 100, false, 0.0f},
+        {1920, 1080, 0, true, 1080.0f / 768.0f},
+        {1920, 1080, 100, true, 1.0f},
+        {800, 600, 0, true, 600.0f / 768.0f},
+        {800, 600, 100, true, 600.0f / 768.0f},
+        {800, 600, 50, true, 0.5f},
+        {1024, 768, 0, true, 1.0f},
+        {2048, 768, 0, true, 1.0f},
+        {3840, 2160, 200, true, 2.0f},
+        {0, 600, 0, false, 0.0f},
+        {800, 0, 100, false, 0.0f},
     };
     for (const Case& c : cases) {
         float scale = -1.0f;
@@ -181,7 +186,7 @@ TEST(VHLobbyWindowTest, TheClosedLobbyShowsNothingAndItsLockIsRecursive)
     lobby.Unlock();
     lobby.Shutdown();
     EXPECT_FALSE(VHLobbyGameDone());
-    VHSetQuitFlag();  // hidden lobby: the game's end is noted
+    VHSetQuitFlag(); // hidden lobby: the game's end is noted
     EXPECT_TRUE(VHLobbyGameDone());
     VHSetLobbyHost(nullptr);
     EXPECT_FALSE(VHLobby().IsShown());
