@@ -30,7 +30,6 @@
 #include "VHDbCalamityRows.h"
 #include "VHDbTestPacker.h"
 #include "VHInterfaceRoot.h"
-#include "VHLobbyCatalogue.h"
 #include "VHLobbyLayouts.h"
 #include "VHLobbySettings.h"
 #include "VHInterfaceTextures.h"
@@ -1172,9 +1171,6 @@ bool WriteDemoRoot(const std::string& folder, std::string& error)
     // The lobby's layouts, read by the lobby through the layout language.
     for (const auto& [name, text] : VHLobbyLayouts::LobbyLayoutFiles())
         root.WriteData(name, text);
-    // The lobby catalogues' groups with their pictures.
-    for (const auto& [name, bytes] : VHLobbyCatalogue::CatalogueFiles())
-        root.WriteData(name, bytes);
     // The lobby's settings, with the loopback lobby server's directory and ports.
     root.Write("QORLobby.cfg", VHLobbySettings::LobbySettingsText());
     for (const auto& [name, bytes] : DemoTextures())

@@ -1,5 +1,7 @@
 #include "VHLobbyLayouts.h"
 
+#include "VHLobbyCatalogue.h"
+
 namespace VHLobbyLayouts {
 
 namespace {
@@ -9,6 +11,8 @@ const char* const kMaster = R"(// The lobby's top layout: its resources, then it
 #define SCREEN_HEIGHT 600
 #define MARGIN 8
 #include "Resources.cfg"
+#include "Catalogue.cfg"
+#define LANGAME 200100
 
 Frame : Container
 {
@@ -19,6 +23,20 @@ Frame : Container
     Status : Component {
         POSSIZE MARGIN, SCREEN_HEIGHT - MARGIN - 20, SCREEN_WIDTH - 2 * MARGIN, 20
         CONTROLID Cancel
+    }
+}
+// The login screen over the frame: Back leaves the lobby, LAN game goes to the game's own
+// local-network screen.
+LoginScreen : Container
+{
+    POSSIZE 0, 0, 1024, 768
+    LoginBack : Button {
+        POSSIZE 40, 688, 240, 48
+        CONTROLID LoginScreenBack
+    }
+    LanGame : Button {
+        POSSIZE 744, 688, 240, 48
+        CONTROLID LANGAME
     }
 }
 )";
@@ -152,12 +170,16 @@ LAYOUT Logo, Below | SameLeft, Tabs, 0, 4
 
 std::vector<std::pair<std::string, std::string>> LobbyLayoutFiles()
 {
-    return {
+    std::vector<std::pair<std::string, std::string>> files = {
         {"Lobby/_LobbyMaster.cfg", kMaster},
         {"Lobby/Resources.cfg", kResources},
         {"Lobby/Screens/Login.cfg", kLogin},
         {"Lobby/Screens/RightPanel.cfg", kRightPanel},
     };
+    // The catalogues' groups and their pictures.
+    for (const auto& file : VHLobbyCatalogue::CatalogueFiles())
+        files.push_back(file);
+    return files;
 }
 
 std::vector<BrokenLayout> BrokenLobbyLayouts()

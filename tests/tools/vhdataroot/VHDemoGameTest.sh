@@ -687,6 +687,19 @@ wait_for_line() {
     return $found
 }
 
+# Waits until the growing file $1 holds $3 lines with $2; $4 names a scratch pipe. The bound only
+# ends a wait for lines that never come.
+wait_for_lines() {
+    rm -f "$4"
+    mkfifo "$4" || return 1
+    tail -n +1 -F "$1" >"$4" 2>/dev/null &
+    follower=$!
+    count=$(timeout -s KILL 100 grep -m "$3" -- "$2" <"$4" | wc -l)
+    kill "$follower" 2>/dev/null
+    rm -f "$4"
+    [ "$count" -eq "$3" ]
+}
+
 # Waits (without a clock) until the file $1, which is replaced whole by a rename, holds a line
 # with $2; $3 names a scratch pipe. The bound only ends a wait for a line that never comes.
 wait_for_state() {
@@ -7834,6 +7847,26 @@ roads)
     shows() {
         wait_for_state "$state" "$1" "$folder/ready" || { end_game; cat "$state" >&2; fail "$2"; }
     }
+    # Multiplayer (control 2 of the main screen) opens the lobby over the game window; the X
+    # pointer clicks the middle of the lobby button whose rectangle in the lobby's 1024 x 768
+    # surface is $1 $2 $3 $4 (the surface fills the 4:3 window); then the stack is $5.
+    lobby_road() {
+        wait_for_state "$state" "^form 12 controls" "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "the main screen is not on top"; }
+        opened=$(( $(grep -ac "^Lobby: shown over the game screen" "$folder/game.log") + 1 ))
+        pointer_press 2
+        wait_for_lines "$folder/game.log" "^Lobby: shown over the game screen" $opened "$folder/ready" ||
+            { end_game; cat "$folder/game.log" >&2; fail "Multiplayer did not show the lobby"; }
+        window=$(xdotool search --pid "$(sed -n 's/^pid //p' "$state")" | head -n 1)
+        set -- "$@" $(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
+        [ $# -eq 7 ] || { end_game; fail "the window's size is unknown"; }
+        xdotool mousemove --window "$window" $((($1 + $3 / 2) * $6 / 1024)) $((($2 + $4 / 2) * $7 / 768))
+        xdotool click 1
+        wait_for_lines "$folder/game.log" "^Lobby: ended with exit code 0" $opened "$folder/ready" ||
+            { end_game; cat "$folder/game.log" >&2; fail "the lobby's button did not end the lobby"; }
+        wait_for_state "$state" "^stack $5\$" "$folder/ready" ||
+            { end_game; cat "$state" "$folder/game.log" >&2; fail "the lobby's button did not lead to the stack $5"; }
+    }
     roads_run "$base/menus"
     # Each button of the main screen is its own (none reads OK) and fits its control.
     for pair in "1 Single Player" "2 Multiplayer" "3 Editors" "4 Options" "6 Credits" "0 Exit Game"; do
@@ -7841,7 +7874,10 @@ roads)
     done
     awk '$1 == "caption" && $8 == 1 && $4 > $6 { print; bad = 1 } END { exit bad }' "$state" >&2 ||
         { end_game; fail "a text of the main screen does not fit its control"; }
-    road 12 2 "12 39"
+    # Multiplayer's lobby: Back returns to the main screen; LAN game goes to the local-network
+    # screen.
+    lobby_road 40 688 240 48 "12"
+    lobby_road 744 688 240 48 "12 39"
     shows "^edit 1 text Demo$" "the multiplayer screen does not hold the player's name"
     road 39 5 "12"
     road 12 3 "12 9"
@@ -7874,7 +7910,7 @@ roads)
     end_game
     # A game hosted on the local network: its set-up screen over the multiplayer screen.
     roads_run "$base/host"
-    road 12 2 "12 39"
+    lobby_road 744 688 240 48 "12 39"
     shows "^edit 1 text Demo$" "the multiplayer screen does not hold the player's name"
     road 39 3 "12 39 26"
     end_game

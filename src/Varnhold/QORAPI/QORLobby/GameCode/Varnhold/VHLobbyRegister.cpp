@@ -11,12 +11,37 @@
 #include "VHLobbyResources.h"
 #include "VHLobbySound.h"
 #include "VHModJoin.h"
+#include "WindowEvent.h"
 
 using QORAPI::ResourceConfigTable;
 
 uint64_t gVHLobbyColors[16] = {};
 
 namespace {
+
+bool sLanGameChosen = false;
+
+// The lobby's root container with the game's own button: the LAN game button leaves the lobby
+// for the game's local-network screen.
+class VHLobbyContainer : public QORAPI::LobbyContainer
+{
+public:
+    void HandleComponentEvent(QORAPI::ComponentEvent* const event) override
+    {
+        if (event != nullptr && event->mEventType == QORAPI::ComponentEvent_ButtonPressed &&
+            event->mControl != nullptr && event->GetControlId() == kVHLobbyLanGameControl) {
+            sLanGameChosen = true;
+            QORAPI::LobbyExit(QORAPI::LobbyExit_Leave);
+            return;
+        }
+        LobbyContainer::HandleComponentEvent(event);
+    }
+};
+
+QORAPI::LobbyContainer* NewLobbyContainer()
+{
+    return new VHLobbyContainer();
+}
 
 QORAPI::Component* NewContainer()
 {
@@ -68,6 +93,13 @@ void VHLobbyGetPlayerColors(uint64_t* const colors, const int count)
     }
 }
 
+bool VHLobbyTakeLanGameChoice()
+{
+    const bool chosen = sLanGameChosen;
+    sLanGameChosen = false;
+    return chosen;
+}
+
 bool VHLobbyInit()
 {
     const QORAPI::SmartPtr<ResourceConfigTable> table = VHLobbyResource_Init(nullptr);
@@ -84,6 +116,8 @@ bool VHLobbyInit()
                                       NewDialog);
     VHLobbyAddResources(*table);
     QORAPI::LobbySetResourceHooks(LobbyCatalogueInit, QORAPI::LobbyResource_UnloadResources);
+    QORAPI::LobbySetContainerFactory(NewLobbyContainer);
+    sLanGameChosen = false;
     const bool started = QORAPI::LobbyAddComponentLoader(table.get(), nullptr);
     VHLobbyGetPlayerColors(gVHLobbyColors, 16);
     const UWideString community = VHModLobbyCommunity(UWideString(kVHLoginCommunity));

@@ -12,6 +12,12 @@ extern uint64_t gVHLobbyColors[16];
 // The lobby's default product name.
 constexpr const char* kVHLoginCommunity = "Varnhold";
 
+// The control id of the lobby's LAN game button, which leaves the lobby for the game's own
+// local-network screen (host a game or join one by address).
+constexpr int kVHLobbyLanGameControl = 200100;
+// Whether the last lobby ended by its LAN game button; the answer is taken (false afterwards).
+bool VHLobbyTakeLanGameChoice();
+
 // Registers the game's components and creates the lobby's state (its layout read); false when
 // the lobby's initialisation failed (the lobby then shows its error dialog).
 bool VHLobbyInit();

@@ -31,6 +31,7 @@
 #include "VHLobbySound.h"
 #include "VHMouse.h"
 #include "VHPreferences.h"
+#include "VHUIEMultiplayer.h"
 #include "VHUIManager.h"
 #include "VHUserInterface.h"
 #include "VHUserInterfaceServices.h"
@@ -38,6 +39,7 @@
 #include "WindowManager.h"
 #include "WindowEvent.h"
 
+#include <cstdio>
 #include <memory>
 #include <mutex>
 
@@ -99,11 +101,13 @@ public:
     VHLobbyActionLocksReleased& operator=(const VHLobbyActionLocksReleased&) = delete;
 };
 
+// The surface the game screen is drawn in (the one the renderer letterboxes the lobby's frame
+// into); the window shows it scaled to its picture area.
 GESurface* FrontSurface()
 {
     if (gRasterizer == nullptr)
         return nullptr;
-    return gRasterizer->GetPrimarySurface(gRasterizer->mCurrentScreen);
+    return gRasterizer->GetRenderSurface(gRasterizer->mCurrentScreen);
 }
 
 PlatWindow* GameWindow()
@@ -319,6 +323,9 @@ void VHLobbyOpen()
     VHLobbyShow();
     QORAPI::LobbyStart();
     VHLobbyRunLoop();
+    // The LAN game button: the game's local-network screen over the main screen.
+    if (VHLobbyTakeLanGameChoice())
+        VHOpenMultiplayerScreen();
 }
 
 void VHLobbyRunLoop()
@@ -330,6 +337,7 @@ void VHLobbyRunLoop()
         const VHLobbyActionLocksReleased released;
         for (;;) {
             const int code = QORAPI::LobbyRun();
+            std::fprintf(stderr, "Lobby: ended with exit code %d\n", code);
             if (code == QORAPI::LobbyExit_Update) {
                 VHLobbyShutdown();
                 VHLobbyRunUpdate();
@@ -393,6 +401,8 @@ void VHLobbyShow()
                       y0 + static_cast<int32_t>(pointerY * h / sVHLobbyHeight));
     }
     gVHLobbyPlatformWindow->InvalidateRoot();
+    std::fprintf(stderr, "Lobby: shown over the game screen of %lld x %lld\n",
+                 static_cast<long long>(sVHLobbyWidth), static_cast<long long>(sVHLobbyHeight));
 }
 
 void VHLobbyHide()

@@ -40,6 +40,7 @@ struct CatalogueLobby
     {
         LobbyShutdown();
         LobbySetResourceHooks(nullptr, nullptr);
+        LobbySetContainerFactory(nullptr);
         VHLobbyResource_Destroy();
         LobbyResource_UnloadResources();
     }
