@@ -13,6 +13,7 @@ const char* const kMaster = R"(// The lobby's top layout: its resources, then it
 #include "Resources.cfg"
 #include "Catalogue.cfg"
 #define LANGAME 200100
+#define LOGINSCREENBACK 200006
 
 Frame : Container
 {
@@ -25,14 +26,15 @@ Frame : Container
         CONTROLID Cancel
     }
 }
-// The login screen over the frame: Back leaves the lobby, LAN game goes to the game's own
-// local-network screen.
+// The login screen over the frame: Back (the lobby's control LoginScreenBack) leaves the lobby,
+// LAN game (the game's own control) goes to the game's local-network screen. The numbers stand
+// here so that the layout checker, which knows no lobby, reads the file too.
 LoginScreen : Container
 {
     POSSIZE 0, 0, 1024, 768
     LoginBack : Button {
         POSSIZE 40, 688, 240, 48
-        CONTROLID LoginScreenBack
+        CONTROLID LOGINSCREENBACK
     }
     LanGame : Button {
         POSSIZE 744, 688, 240, 48
