@@ -4,6 +4,8 @@
 #include "VHInterfaceTextures.h"
 
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 namespace VHLobbyCatalogue {
@@ -228,6 +230,25 @@ std::vector<BrokenCatalogue> BrokenCatalogues()
         {"NoEpoch16", skipEntry("String", "GameOptionsCtrl", "Epoch16"),
          "String resource not found: Epoch16 (ResourceGroup: GameOptionsCtrl)", "game", 15},
     };
+}
+
+bool WriteBrokenRootCatalogue(const std::string& folder, std::string& error)
+{
+    for (const BrokenCatalogue& broken : BrokenCatalogues()) {
+        if (broken.mName != "NoConnRefused")
+            continue;
+        const std::filesystem::path path =
+            std::filesystem::path(folder) / "Data" / "Lobby" / "Catalogue.cfg";
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << broken.mText;
+        if (!out) {
+            error = path.string() + ": not written";
+            return false;
+        }
+        return true;
+    }
+    error = "no catalogue lacks ConnRefused";
+    return false;
 }
 
 } // namespace VHLobbyCatalogue

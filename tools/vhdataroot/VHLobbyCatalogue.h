@@ -33,4 +33,10 @@ struct BrokenCatalogue
 };
 std::vector<BrokenCatalogue> BrokenCatalogues();
 
+// The root's lobby catalogue (Data/Lobby/Catalogue.cfg in the root folder) replaced by the one
+// lacking QORStatus's last string, whose binding fails with kBrokenRootError.
+bool WriteBrokenRootCatalogue(const std::string& folder, std::string& error);
+constexpr const char* kBrokenRootError =
+    "String resource not found: ConnRefused (ResourceGroup: QORStatus)";
+
 } // namespace VHLobbyCatalogue

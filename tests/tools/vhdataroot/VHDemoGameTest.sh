@@ -471,8 +471,10 @@
 #       every road of the main menu in a 640 x 480 window of the X display (skipped without one,
 #       without xdotool or without a WebGPU adapter), each button clicked by the X server's own
 #       pointer at the middle of its rectangle in the fixture's state (no fixture command opens
-#       a form or fires an event): from the main screen Multiplayer (its boxes filled with the
-#       player's name), the Editors' game tools with the Campaign Editor (listing the root's
+#       a form or fires an event): from the main screen Multiplayer, which opens the lobby over
+#       the game window (its Back goes back to the main screen, its LAN game to the multiplayer
+#       screen with its boxes filled with the player's name; on a root whose lobby catalogue
+#       lacks a text, the lobby's error dialog with the binding's text, whose Ok goes back), the Editors' game tools with the Campaign Editor (listing the root's
 #       campaign), the editors sub-menu and Back, Options (the Game Settings screen), Credits,
 #       Single Player with Load Saved Game, Scenario (the scenario list) and Campaign (the
 #       campaign screen), each opening its screen (the form stack) and going back; Editors then
@@ -7916,6 +7918,14 @@ roads)
     end_game
     grep -aq "^TEST UI triggered click control 3 value 0 on form 39" "$folder/game.log" &&
         fail "Host was clicked by the fixture, not by the pointer"
+    # A lobby catalogue lacking a text: Multiplayer shows the lobby's error dialog with the
+    # binding's text, and its Ok (at the top left of the dialog, which fills the lobby's window)
+    # goes back to the main screen.
+    roads_run "$base/broken" --broken-lobby-catalogue
+    lobby_road 0 0 80 24 "12"
+    grep -aq "^Lobby Error: String resource not found: ConnRefused (ResourceGroup: QORStatus)$" \
+        "$folder/game.log" || { cat "$folder/game.log" >&2; fail "the lobby's start did not fail with the binding's text"; }
+    end_game
     # Options, then the Mods tab of a root with mods (the fixture's): the list of the mods.
     roads_run "$base/mods" --mods
     road 12 4 "12 5"
