@@ -1,5 +1,7 @@
 #include "VHLobbyLayouts.h"
 
+#include "VHLobbyCatalogue.h"
+
 namespace VHLobbyLayouts {
 
 namespace {
@@ -9,6 +11,9 @@ const char* const kMaster = R"(// The lobby's top layout: its resources, then it
 #define SCREEN_HEIGHT 600
 #define MARGIN 8
 #include "Resources.cfg"
+#include "Catalogue.cfg"
+#define LANGAME 200100
+#define LOGINSCREENBACK 200006
 
 Frame : Container
 {
@@ -19,6 +24,21 @@ Frame : Container
     Status : Component {
         POSSIZE MARGIN, SCREEN_HEIGHT - MARGIN - 20, SCREEN_WIDTH - 2 * MARGIN, 20
         CONTROLID Cancel
+    }
+}
+// The login screen over the frame: Back (the lobby's control LoginScreenBack) leaves the lobby,
+// LAN game (the game's own control) goes to the game's local-network screen. The numbers stand
+// here so that the layout checker, which knows no lobby, reads the file too.
+LoginScreen : Container
+{
+    POSSIZE 0, 0, 1024, 768
+    LoginBack : Button {
+        POSSIZE 40, 688, 240, 48
+        CONTROLID LOGINSCREENBACK
+    }
+    LanGame : Button {
+        POSSIZE 744, 688, 240, 48
+        CONTROLID LANGAME
     }
 }
 )";
@@ -345,13 +365,19 @@ Parts : Container
 
 std::vector<std::pair<std::string, std::string>> LobbyLayoutFiles()
 {
-    return {
-        {"Lobby/_LobbyMaster.cfg", kMaster}, {"Lobby/Resources.cfg", kResources},
-        {"Lobby/Screens/Login.cfg", kLogin}, {"Lobby/Screens/RightPanel.cfg", kRightPanel},
+    std::vector<std::pair<std::string, std::string>> files = {
+        {"Lobby/_LobbyMaster.cfg", kMaster},
+        {"Lobby/Resources.cfg", kResources},
+        {"Lobby/Screens/Login.cfg", kLogin},
+        {"Lobby/Screens/RightPanel.cfg", kRightPanel},
         {"Lobby/Controls.cfg", kControls},
         // The list controls, group box, browser, tool controls and the parts of controls.
         {"Lobby/Parts.cfg", kParts},
     };
+    // The catalogues' groups and their pictures.
+    for (const auto& file : VHLobbyCatalogue::CatalogueFiles())
+        files.push_back(file);
+    return files;
 }
 
 std::vector<BrokenLayout> BrokenLobbyLayouts()

@@ -9,7 +9,12 @@
 
 namespace VHLobbyLayouts {
 
-// Names relative to the root's Data folder (beside the lobby's skin pictures), with their text.
+// The login screen's buttons in the lobby's logical surface (1024 x 768): x, y, width, height.
+constexpr int kLoginBackRect[4] = {40, 688, 240, 48};
+constexpr int kLanGameRect[4] = {744, 688, 240, 48};
+
+// Names relative to the root's Data folder (beside the lobby's skin pictures), with their text
+// (the catalogues' files among them).
 std::vector<std::pair<std::string, std::string>> LobbyLayoutFiles();
 
 struct BrokenLayout

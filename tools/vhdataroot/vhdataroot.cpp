@@ -56,6 +56,7 @@
 #include "VHDataRootScenario.h"
 #include "VHDemoRoot.h"
 #include "VHGUIFixtures.h"
+#include "VHLobbyCatalogue.h"
 #include "VHMapTypeRoot.h"
 #include "VHOpenFormatFiles.h"
 #include "VHRandomMapRoot.h"
@@ -76,6 +77,8 @@ const AddedFiles kAddedFiles[] = {
     {"--refused-replacement", VHDemoRoot::WriteRefusedReplacement, "the refused replacement"},
     {"--nested-replacement", VHDemoRoot::WriteNestedReplacement, "the nested replacement"},
     {"--mods", VHDataRootMods::WriteMods, "the mods"},
+    {"--broken-lobby-catalogue", VHLobbyCatalogue::WriteBrokenRootCatalogue,
+     "the lobby catalogue lacking a text"},
     {"--mods-data", VHDataRootMods::WriteDataMod, "the data mod"},
     {"--event-mods", VHDataRootMods::WriteEventMods, "the event mods"},
     {"--budget-mods", VHDataRootMods::WriteBudgetMods, "the budget mods"},

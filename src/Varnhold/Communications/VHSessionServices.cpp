@@ -10,6 +10,7 @@
 #include "TSCriticalSection.h"
 #include "VHFastSelection.h"
 #include "VHGameUtilities.h"
+#include "VHLobbyHost.h"
 #include "VHLockHolds.h"
 #include "VHMSessionMessages.h"
 #include "VHMessage.h"
@@ -207,7 +208,7 @@ uint8_t VHLocalNetworkSlot()
     return client != nullptr ? client->GetSlot() : kNESlotNone;
 }
 
-bool VHIsMultiplayerGame(bool)
+bool VHIsMultiplayerGame(const bool networkGame)
 {
-    return false;
+    return VHLobby().IsMultiplayerGame(networkGame);
 }

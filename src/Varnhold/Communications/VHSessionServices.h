@@ -61,6 +61,6 @@ void VHDrawGameStartNumber();
 // 255 without a communications object.
 uint8_t VHLocalNetworkSlot();
 
-// Whether the game runs under the lobby (the lobby glue seats its players itself). No lobby glue
-// is part of this program: never.
+// Whether the game runs under the lobby (the lobby glue seats its players itself): the lobby's
+// answer (VHLobbyHost.h); false while no lobby is installed.
 bool VHIsMultiplayerGame(bool);

@@ -3,6 +3,7 @@
 #include "UIEditBox.h"
 #include "UIForm.h"
 #include "VHAJoinOrHostAGame.h"
+#include "VHLobbyHost.h"
 #include "VHUIEEditorsMenu.h"
 #include "VHPreferences.h"
 #include "VHUIESinglePlayer.h"
@@ -18,12 +19,19 @@ UIEditBox* Box(UIForm* form, unsigned long slot)
 
 } // namespace
 
-ESResult VHUIEMSEMultiPlayer::ProcessEvent(UIForm*, UIEntity*)
+void VHOpenMultiplayerScreen()
 {
     if (gUIManager == nullptr || gUIManager->GetFormByID(kVHMultiplayerForm) == nullptr)
-        return keseOK;
+        return;
     VHSetOpenEvent(kVHMultiplayerForm, new VHUIEMPEOpen());
     VHOpenMenuForm(kVHMultiplayerForm);
+}
+
+ESResult VHUIEMSEMultiPlayer::ProcessEvent(UIForm*, UIEntity*)
+{
+    // The lobby over the game window; without one (no window) the local-network screen.
+    if (!VHStartExternalLobby())
+        VHOpenMultiplayerScreen();
     return keseOK;
 }
 

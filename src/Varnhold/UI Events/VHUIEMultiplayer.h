@@ -17,8 +17,12 @@ constexpr unsigned long kVHCreditsEvent = 252;
 constexpr unsigned long kVHMultiplayerHostEvent = 254;
 constexpr unsigned long kVHMultiplayerJoinEvent = 255;
 
-// The main screen's Multiplayer button (event 30): the editor flag cleared and the multiplayer
-// screen pushed with its open event.
+// The local-network screen pushed with its open event (the editor flag cleared): the road of the
+// lobby's LAN game button, and of the Multiplayer button where there is no lobby to open.
+void VHOpenMultiplayerScreen();
+
+// The main screen's Multiplayer button (event 30): the lobby opened over the game window, or,
+// without a window to show it in, the local-network screen.
 class VHUIEMSEMultiPlayer : public VHUINamedEvent
 {
 public:

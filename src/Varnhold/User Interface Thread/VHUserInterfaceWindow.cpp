@@ -20,6 +20,7 @@
 #include "UIFontTable.h"
 #include "UIManager.h"
 #include "UWideString.h"
+#include "VHLobbyHost.h"
 #include "VHMouse.h"
 #include "VHPreferences.h"
 #include "VHUIManager.h"
@@ -318,6 +319,9 @@ void VHUserInterface::HandleEvent(const PlatInputEvent& event)
     switch (event.type) {
     case kPlatEventQuit:
     case kPlatEventWindowClose:
+        // A lobby waiting hidden behind a game it started goes with the game.
+        if (VHLobby().IsOpen() && !VHLobby().IsShown())
+            VHLobby().Shutdown();
         if (gUserInterface != nullptr && !gUserInterface->Post(kVHUIMQuitProcess))
             gUserInterface->SetQuit();
         return;

@@ -8,6 +8,7 @@
 #include "VHCPComputerPlayerHost.h"
 #include "VHEffectManager.h"
 #include "VHHeadlessScreens.h"
+#include "VHLobbyWindow.h"
 #include "VHModsHost.h"
 #include "VHModsPage.h"
 #include "VHMovieMaker.h"
@@ -55,6 +56,8 @@ void VHInstallApplicationHosts()
     VHInstallApplicationScenarioPresentation();
     // The scenario editor: the form the game interface's form manager makes for it.
     VHInstallScenarioEditor();
+    // The lobby over the game window: the main screen's multiplayer button opens it.
+    VHLobbyInstallHost();
 
     // The map analysis and the path service through which units, groups and computer players
     // find their ways; without them no unit walks farther than a straight step.

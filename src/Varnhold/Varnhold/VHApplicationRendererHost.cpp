@@ -9,6 +9,7 @@
 #include "UIFontTable.h"
 #include "VHAScroll.h"
 #include "VHEditorHost.h"
+#include "VHLobbyHost.h"
 #include "VHRendererHost.h"
 #include "VHStartupGraphics.h"
 #include "VHUIEScroll.h"
@@ -54,6 +55,17 @@ public:
         if (gUIManager != nullptr)
             gUIManager->RedrawAll();
     }
+    // The lobby over the game: whatever the installed lobby answers.
+    bool LobbyIsShown() override { return VHLobby().IsShown(); }
+    void LobbyLock() override { VHLobby().Lock(); }
+    void LobbyUnlock() override { VHLobby().Unlock(); }
+    bool LobbyLockFrame(const uint32_t*& pixels, int& width, int& height, int& pitch,
+                        uint32_t& serial) override
+    {
+        return VHLobby().LockFrame(pixels, width, height, pitch, serial);
+    }
+    void LobbyUnlockFrame() override { VHLobby().UnlockFrame(); }
+    void LobbyFitSurface() override { VHLobby().FitSurface(); }
     // The frame's scrolling at the screen edges that the pointer touched.
     void ScrollEdges(float dt) override { VHScrollEdges(dt); }
     // The frame's scrolling by the arrow keys still held.

@@ -34,6 +34,7 @@
 #include "UWideString.h"
 #include "VHMap.h"
 #include "VHEditorHost.h"
+#include "VHLobbyHost.h"
 #include "VHEnvironmentManager.h"
 #include "VHStorm.h"
 #include "VHAIContinentManager.h"
@@ -984,6 +985,7 @@ void VHTestFixtureReportHosts()
     VHComputerPlayerHost& computer = VHComputerPlayers();
     VHModHost& mods = VHMod();
     VHEditorHost& editor = VHEditor();
+    VHLobbyHost& lobby = VHLobby();
     // The mods' seam below the game: configuration patches and files (network engine, online
     // client).
     NEHolePunchHost& modsConfig = NEHolePunchGetHost();
@@ -997,13 +999,13 @@ void VHTestFixtureReportHosts()
     const VHScenarioManagerBase& made = *manager;
     ReplayReport("TEST hosts: simulation %s, presentation %s, game layer %s, scenario %s, "
                  "scenario manager %s, computer player %s, path service %s, map analysis %s, "
-                 "mods %s, mods page %s, mods config %s, editor %s\n",
+                 "mods %s, mods page %s, mods config %s, editor %s, lobby %s\n",
                  HostClass(typeid(simulation)).c_str(), HostClass(typeid(presentation)).c_str(),
                  HostClass(typeid(gameLayer)).c_str(), HostClass(typeid(scenario)).c_str(),
                  HostClass(typeid(made)).c_str(), HostClass(typeid(computer)).c_str(),
                  paths.c_str(), analysis.c_str(), HostClass(typeid(mods)).c_str(),
                  gTestFixtureModPageHost, HostClass(typeid(modsConfig)).c_str(),
-                 HostClass(typeid(editor)).c_str());
+                 HostClass(typeid(editor)).c_str(), HostClass(typeid(lobby)).c_str());
 }
 
 void VHTestFixtureReportGraphics()

@@ -1,5 +1,8 @@
 // The online lobby's frame while the lobby is shown: copied into a surface of the screen's pixel
 // format when it changes, letterboxed into the screen and presented at least every 100 ms.
+#include <bit>
+#include <cstdint>
+
 #include "GERasterizer.h"
 #include "GEScreen.h"
 #include "GESurface.h"
@@ -42,6 +45,21 @@ void RTSGraphics::CopyLobbyFrame(const uint32_t* const pixels, const int width, 
     uint8_t* const destination = static_cast<uint8_t*>(mLobbySurface->GetMemoryAddress());
     const unsigned long rowBytes = mLobbySurface->GetBytesPerRow();
     const uint8_t* const source = reinterpret_cast<const uint8_t*>(pixels);
+    // A 32-bit surface holds the frame's own words with the alpha byte set: one word per pixel,
+    // a loop the compiler turns into vector stores, where the rows lie on word boundaries.
+    if constexpr (std::endian::native == std::endian::little) {
+        if (wide && reinterpret_cast<uintptr_t>(destination) % alignof(uint32_t) == 0 &&
+            rowBytes % sizeof(uint32_t) == 0 && pitch % 4 == 0) {
+            for (int y = 0; y < height; ++y) {
+                const uint32_t* const in = pixels + static_cast<size_t>(y) * (pitch / 4);
+                uint32_t* const out =
+                    reinterpret_cast<uint32_t*>(destination + static_cast<size_t>(y) * rowBytes);
+                for (int x = 0; x < width; ++x)
+                    out[x] = in[x] | 0xFF000000u;
+            }
+            return;
+        }
+    }
     for (int y = 0; y < height; ++y) {
         const uint8_t* in = source + static_cast<size_t>(y) * static_cast<size_t>(pitch);
         uint8_t* out = destination + static_cast<size_t>(y) * rowBytes;

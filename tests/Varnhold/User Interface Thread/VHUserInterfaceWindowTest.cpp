@@ -7,6 +7,7 @@
 
 #include "GEWindow.h"
 #include "UIForm.h"
+#include "VHLobbyHost.h"
 #include "VHUIManager.h"
 #include "VHUserInterfaceTestSupport.h"
 
@@ -390,6 +391,46 @@ TEST_F(VHUserInterfaceWindowTest, AFullScreenWindowThatLosesTheFocusGoesToTheBac
         EXPECT_EQ(mServices.mMinimized, c.mMinimized) << c.mName;
     }
     gGameWindow = nullptr;
+}
+
+// A lobby host that notes its shutdowns.
+class ShutdownCountingLobby : public VHLobbyHost
+{
+public:
+    bool IsOpen() override { return mOpen; }
+    bool IsShown() override { return mShown; }
+    void Shutdown() override { ++mShutdowns; }
+    bool mOpen = false;
+    bool mShown = false;
+    int mShutdowns = 0;
+};
+
+TEST_F(VHUserInterfaceWindowTest, QuittingWhileTheLobbyWaitsHiddenShutsItDown)
+{
+    struct Case
+    {
+        const char* mName;
+        bool mOpen;
+        bool mShown;
+        uint32_t mEvent;
+        int mShutdowns;
+    };
+    const Case cases[] = {
+        {"hidden, quit", true, false, kPlatEventQuit, 1},
+        {"hidden, window closed", true, false, kPlatEventWindowClose, 1},
+        {"shown: the lobby ends itself", true, true, kPlatEventQuit, 0},
+        {"closed", false, false, kPlatEventQuit, 0},
+        {"hidden, another event", true, false, kPlatEventFocusGained, 0},
+    };
+    for (const Case& c : cases) {
+        ShutdownCountingLobby lobby;
+        lobby.mOpen = c.mOpen;
+        lobby.mShown = c.mShown;
+        VHSetLobbyHost(&lobby);
+        VHUserInterface::HandleEvent(VHTestEvent(c.mEvent));
+        VHSetLobbyHost(nullptr);
+        EXPECT_EQ(lobby.mShutdowns, c.mShutdowns) << c.mName;
+    }
 }
 
 } // namespace

@@ -471,8 +471,10 @@
 #       every road of the main menu in a 640 x 480 window of the X display (skipped without one,
 #       without xdotool or without a WebGPU adapter), each button clicked by the X server's own
 #       pointer at the middle of its rectangle in the fixture's state (no fixture command opens
-#       a form or fires an event): from the main screen Multiplayer (its boxes filled with the
-#       player's name), the Editors' game tools with the Campaign Editor (listing the root's
+#       a form or fires an event): from the main screen Multiplayer, which opens the lobby over
+#       the game window (its Back goes back to the main screen, its LAN game to the multiplayer
+#       screen with its boxes filled with the player's name; on a root whose lobby catalogue
+#       lacks a text, the lobby's error dialog with the binding's text, whose Ok goes back), the Editors' game tools with the Campaign Editor (listing the root's
 #       campaign), the editors sub-menu and Back, Options (the Game Settings screen), Credits,
 #       Single Player with Load Saved Game, Scenario (the scenario list) and Campaign (the
 #       campaign screen), each opening its screen (the form stack) and going back; Editors then
@@ -706,6 +708,19 @@ wait_for_line() {
     kill "$follower" 2>/dev/null
     rm -f "$3"
     return $found
+}
+
+# Waits until the growing file $1 holds $3 lines with $2; $4 names a scratch pipe. The bound only
+# ends a wait for lines that never come.
+wait_for_lines() {
+    rm -f "$4"
+    mkfifo "$4" || return 1
+    tail -n +1 -F "$1" >"$4" 2>/dev/null &
+    follower=$!
+    count=$(timeout -s KILL 100 grep -m "$3" -- "$2" <"$4" | wc -l)
+    kill "$follower" 2>/dev/null
+    rm -f "$4"
+    [ "$count" -eq "$3" ]
 }
 
 # Waits (without a clock) until the file $1, which is replaced whole by a rename, holds a line
@@ -2649,12 +2664,13 @@ hosts)
     echo "$hosts" | grep -q -- " mods page VHModsPage," || fail "not installed: mods page VHModsPage (in: $hosts)"
     echo "$hosts" | grep -q -- " mods config VHModHolePunchHost," ||
         fail "not installed: mods config VHModHolePunchHost (in: $hosts)"
-    echo "$hosts" | grep -q -- " editor VHSEEditorHost$" || fail "not installed: editor VHSEEditorHost (in: $hosts)"
+    echo "$hosts" | grep -q -- " editor VHSEEditorHost," || fail "not installed: editor VHSEEditorHost (in: $hosts)"
+    echo "$hosts" | grep -q -- " lobby VHLobbyGameHost$" || fail "not installed: lobby VHLobbyGameHost (in: $hosts)"
     # Every seam the line names has a working class: none is missing ("none"), a seam's own
     # do-nothing base or a null class.
     seams=$(echo "${hosts#TEST hosts: }" | tr ',' '\n' | awk 'NF { print $NF }')
-    [ "$(echo "$seams" | wc -l)" -eq 12 ] || fail "the line names $(echo "$seams" | wc -l) hosts, not 12: $hosts"
-    nulls=$(echo "$seams" | grep -E '^none$|Null|^VH(Simulation|Presentation|GameLayer|Scenario|ComputerPlayer|Mod|ModPage|Editor)Host$|^VHScenarioManagerBase$|^NEHolePunchHost$')
+    [ "$(echo "$seams" | wc -l)" -eq 13 ] || fail "the line names $(echo "$seams" | wc -l) hosts, not 13: $hosts"
+    nulls=$(echo "$seams" | grep -E '^none$|Null|^VH(Simulation|Presentation|GameLayer|Scenario|ComputerPlayer|Mod|ModPage|Editor|Lobby)Host$|^VHScenarioManagerBase$|^NEHolePunchHost$')
     [ -z "$nulls" ] || fail "null hosts installed: $nulls (in: $hosts)"
     grep -aq "^TEST game: mode 1, own slot 254, local player 1$" "$folder/game.log" ||
         fail "the game layer's answers: $(grep -a '^TEST game' "$folder/game.log")"
@@ -8008,6 +8024,26 @@ roads)
         grep -aq "^GX: adapter " "$folder/game.log" || { end_game; echo "no WebGPU adapter: skipped"; exit 77; }
         xdotool mousemove 0 0
     }
+    # Multiplayer (control 2 of the main screen) opens the lobby over the game window; the X
+    # pointer clicks the middle of the lobby button whose rectangle in the lobby's 1024 x 768
+    # surface is $1 $2 $3 $4 (the surface fills the 4:3 window); then the stack is $5.
+    lobby_road() {
+        wait_for_state "$state" "^form 12 controls" "$folder/ready" ||
+            { end_game; cat "$state" >&2; fail "the main screen is not on top"; }
+        opened=$(( $(grep -ac "^Lobby: shown over the game screen" "$folder/game.log") + 1 ))
+        pointer_press 2
+        wait_for_lines "$folder/game.log" "^Lobby: shown over the game screen" $opened "$folder/ready" ||
+            { end_game; cat "$folder/game.log" >&2; fail "Multiplayer did not show the lobby"; }
+        window=$(xdotool search --pid "$(sed -n 's/^pid //p' "$state")" | head -n 1)
+        set -- "$@" $(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
+        [ $# -eq 7 ] || { end_game; fail "the window's size is unknown"; }
+        xdotool mousemove --window "$window" $((($1 + $3 / 2) * $6 / 1024)) $((($2 + $4 / 2) * $7 / 768))
+        xdotool click 1
+        wait_for_lines "$folder/game.log" "^Lobby: ended with exit code 0" $opened "$folder/ready" ||
+            { end_game; cat "$folder/game.log" >&2; fail "the lobby's button did not end the lobby"; }
+        wait_for_state "$state" "^stack $5\$" "$folder/ready" ||
+            { end_game; cat "$state" "$folder/game.log" >&2; fail "the lobby's button did not lead to the stack $5"; }
+    }
     roads_run "$base/menus"
     # Each button of the main screen is its own (none reads OK) and fits its control.
     for pair in "1 Single Player" "2 Multiplayer" "3 Editors" "4 Options" "6 Credits" "0 Exit Game"; do
@@ -8015,7 +8051,10 @@ roads)
     done
     awk '$1 == "caption" && $8 == 1 && $4 > $6 { print; bad = 1 } END { exit bad }' "$state" >&2 ||
         { end_game; fail "a text of the main screen does not fit its control"; }
-    road 12 2 "12 39"
+    # Multiplayer's lobby: Back returns to the main screen; LAN game goes to the local-network
+    # screen.
+    lobby_road 40 688 240 48 "12"
+    lobby_road 744 688 240 48 "12 39"
     shows "^edit 1 text Demo$" "the multiplayer screen does not hold the player's name"
     road 39 5 "12"
     road 12 3 "12 9"
@@ -8048,12 +8087,20 @@ roads)
     end_game
     # A game hosted on the local network: its set-up screen over the multiplayer screen.
     roads_run "$base/host"
-    road 12 2 "12 39"
+    lobby_road 744 688 240 48 "12 39"
     shows "^edit 1 text Demo$" "the multiplayer screen does not hold the player's name"
     road 39 3 "12 39 26"
     end_game
     grep -aq "^TEST UI triggered click control 3 value 0 on form 39" "$folder/game.log" &&
         fail "Host was clicked by the fixture, not by the pointer"
+    # A lobby catalogue lacking a text: Multiplayer shows the lobby's error dialog with the
+    # binding's text, and its Ok (at the top left of the dialog, which fills the lobby's window)
+    # goes back to the main screen.
+    roads_run "$base/broken" --broken-lobby-catalogue
+    lobby_road 0 0 80 24 "12"
+    grep -aq "^Lobby Error: String resource not found: ConnRefused (ResourceGroup: QORStatus)$" \
+        "$folder/game.log" || { cat "$folder/game.log" >&2; fail "the lobby's start did not fail with the binding's text"; }
+    end_game
     # Options, then the Mods tab of a root with mods (the fixture's): the list of the mods.
     roads_run "$base/mods" --mods
     road 12 4 "12 5"

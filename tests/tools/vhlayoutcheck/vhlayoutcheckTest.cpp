@@ -73,7 +73,8 @@ TEST_F(LayoutCheck, PrintsTheTreeOfTheLobbysLayouts)
     const Result r = Check(mRoot, "Lobby/_LobbyMaster.cfg");
     EXPECT_EQ(r.mStatus, 0) << r.mOutput;
     // Every toolkit type the lobby's layouts use, placed by the layout rules; the screen
-    // container shows only the screen chosen with SHOWSCREEN.
+    // container shows only the screen chosen with SHOWSCREEN. The groups of the lobby's
+    // catalogues follow, in name order (two of them written in other letter case).
     EXPECT_EQ(r.mOutput, "Frame : Container (0, 0, 800 x 600)\n"
                          "    Login : Dialog (8, 8, 400 x 300)\n"
                          "        Name : InputBox (94, 10, 200 x 20)\n"
@@ -93,7 +94,46 @@ TEST_F(LayoutCheck, PrintsTheTreeOfTheLobbysLayouts)
                          "    Tabs : TabCtrl (416, 312, 356 x 24)\n"
                          "        GamesTab : Button (0, 0, 80 x 20)\n"
                          "        RoomsTab : Button (76, 0, 80 x 20) id 1\n"
-                         "ResourceGroup LobbyCommon: 14 entries\n");
+                         "LoginScreen : Container (0, 0, 1024 x 768)\n"
+                         "    LanGame : Button (744, 688, 240 x 48) id 200100\n"
+                         "    LoginBack : Button (40, 688, 240 x 48) id 200006\n"
+                         "ResourceGroup AddFriendDialog: 2 entries\n"
+                         "ResourceGroup AdminActionDialog: 7 entries\n"
+                         "ResourceGroup BadUserDialog: 9 entries\n"
+                         "ResourceGroup ChatCommandLogic: 45 entries\n"
+                         "ResourceGroup ChatCtrl: 86 entries\n"
+                         "ResourceGroup ChooseNetworkAdapterDialog: 2 entries\n"
+                         "ResourceGroup ClientOptionsCtrl: 16 entries\n"
+                         "ResourceGroup DirectConnectionOptionsCtrl: 3 entries\n"
+                         "ResourceGroup FriendOptionsCtrl: 3 entries\n"
+                         "ResourceGroup FriendsListCtrl: 4 entries\n"
+                         "ResourceGroup GAMEOPTIONSCTRL: 59 entries\n"
+                         "ResourceGroup GameOptionsPopup: 6 entries\n"
+                         "ResourceGroup GameStagingCtrl: 5 entries\n"
+                         "ResourceGroup GameStagingLogic: 22 entries\n"
+                         "ResourceGroup GameUserListCtrl: 3 entries\n"
+                         "ResourceGroup InternetQuickPlay: 2 entries\n"
+                         "ResourceGroup JoinResponse: 9 entries\n"
+                         "ResourceGroup LANLogic: 11 entries\n"
+                         "ResourceGroup LobbyCommon: 14 entries\n"
+                         "ResourceGroup LobbyContainer: 29 entries\n"
+                         "ResourceGroup LobbyGameStatus: 8 entries\n"
+                         "ResourceGroup lobbyglobal: 19 entries\n"
+                         "ResourceGroup LobbyOptions: 3 entries\n"
+                         "ResourceGroup PlayerOptionsCtrl: 1 entries\n"
+                         "ResourceGroup QORStatus: 64 entries\n"
+                         "ResourceGroup RoomCtrl: 2 entries\n"
+                         "ResourceGroup RoomLabelCtrl: 5 entries\n"
+                         "ResourceGroup RoutingLogic: 47 entries\n"
+                         "ResourceGroup ServerListCtrl: 29 entries\n"
+                         "ResourceGroup ServerOptionsCtrl: 5 entries\n"
+                         "ResourceGroup StagingLogic: 6 entries\n"
+                         "ResourceGroup UserListCtrl: 10 entries\n"
+                         "ResourceGroup VHLobbyConnectDialog: 2 entries\n"
+                         "ResourceGroup VHLobbyFileDialog: 2 entries\n"
+                         "ResourceGroup VHLobbyGame: 2 entries\n"
+                         "ResourceGroup VHLobbyGameStatus: 3 entries\n"
+                         "ResourceGroup VHLobbyInterface: 4 entries\n");
 }
 
 TEST_F(LayoutCheck, PrintsTheTreeOfTheFurtherControlsPage)

@@ -28,7 +28,7 @@
 
 namespace QORAPI {
 
-SmartPtr<Sound> LobbyGlobal_LobbyMusic_Sound;
+// LobbyGlobal_LobbyMusic_Sound is a holder of the resource catalogue (LobbyResources.cpp).
 SmartPtr<Sound> LobbyGlobal_LogonSound_Sound;
 
 namespace {
@@ -258,7 +258,11 @@ bool QORLobbyPrv::Init(ResourceConfigTable* const table, const LobbyComponentLoa
     AddLobbyDefines(parser);
     const std::string master = LayoutFolder() + "/_LobbyMaster.cfg";
     if (!mTop->ReadConfig_Unsafe(mContainer.get(), master.c_str(), mTable.get(), &parser)) {
+        // A failed parse keeps its text in the parser, a failed binding or initialisation in the
+        // configuration.
         mError = parser.GetError();
+        if (mError.empty() && mTop->GetErrorText() != "No layout file")
+            mError = mTop->GetErrorText();
         if (mError.empty())
             mError = "the lobby layout " + master + " does not read";
         return false;

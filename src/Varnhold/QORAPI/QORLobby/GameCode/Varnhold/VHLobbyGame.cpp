@@ -6,7 +6,7 @@
 #include "QORLobby.h"
 #include "VHJoinIdentity.h"
 #include "VHLobbyConnect.h"
-#include "VHLobbyHost.h"
+#include "VHLobbyHosting.h"
 #include "VHModJoin.h"
 #include "VHRandomMap.h"
 #include "VHTechTree.h"

@@ -13,7 +13,7 @@
 #include "VHJoinIdentity.h"
 #include "VHLobbyConnect.h"
 #include "VHLobbyGame.h"
-#include "VHLobbyHost.h"
+#include "VHLobbyHosting.h"
 #include "VHModJoin.h"
 
 #include <gtest/gtest.h>

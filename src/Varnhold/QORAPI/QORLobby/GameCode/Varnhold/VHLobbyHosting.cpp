@@ -1,4 +1,4 @@
-#include "VHLobbyHost.h"
+#include "VHLobbyHosting.h"
 
 #include "ConfigObject.h"
 #include "LobbyLanLogic.h"

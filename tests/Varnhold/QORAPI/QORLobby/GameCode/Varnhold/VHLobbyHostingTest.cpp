@@ -3,7 +3,7 @@
 // network-game flag and the game screen's openings.
 #include "VHGameOptions.h"
 #include "VHLobbyGame.h"
-#include "VHLobbyHost.h"
+#include "VHLobbyHosting.h"
 #include "VHPreferences.h"
 
 #include <arpa/inet.h>
@@ -29,7 +29,7 @@ private:
 
 } // namespace
 
-TEST(VHLobbyHostTest, LobbyOptionsBecomeTheGameOptions)
+TEST(VHLobbyHostingTest, LobbyOptionsBecomeTheGameOptions)
 {
     struct Case
     {
@@ -82,7 +82,7 @@ TEST(VHLobbyHostTest, LobbyOptionsBecomeTheGameOptions)
     }
 }
 
-TEST(VHLobbyHostTest, SeatsBecomePlayerRecords)
+TEST(VHLobbyHostingTest, SeatsBecomePlayerRecords)
 {
     struct Case
     {
@@ -142,7 +142,7 @@ TEST(VHLobbyHostTest, SeatsBecomePlayerRecords)
     }
 }
 
-TEST(VHLobbyHostTest, FillingTheOptionsMarksTheNetworkGameAndTheLocalPlayer)
+TEST(VHLobbyHostingTest, FillingTheOptionsMarksTheNetworkGameAndTheLocalPlayer)
 {
     SmartPtr<VHLobbyGame> game(new VHLobbyGame());
     SmartPtr<LobbyClient> clients[3];
@@ -199,7 +199,7 @@ TEST(VHLobbyHostTest, FillingTheOptionsMarksTheNetworkGameAndTheLocalPlayer)
     EXPECT_EQ(options.mPlayers[3].mOriginalType, kVHSlotComputer);
 }
 
-TEST(VHLobbyHostTest, ThreeHumansAnObserverAndTwoComputersLoadAsFourPersons)
+TEST(VHLobbyHostingTest, ThreeHumansAnObserverAndTwoComputersLoadAsFourPersons)
 {
     VHGameOptions options;
     const uint64_t types[] = {kVHSlotHuman,    kVHSlotHuman,    kVHSlotHuman,
@@ -209,7 +209,7 @@ TEST(VHLobbyHostTest, ThreeHumansAnObserverAndTwoComputersLoadAsFourPersons)
     EXPECT_EQ(VHLobbyCountPersons(options), 4);
 }
 
-TEST(VHLobbyHostTest, NetworkAdapterPosition)
+TEST(VHLobbyHostingTest, NetworkAdapterPosition)
 {
     const std::vector<uint32_t> addresses = {htonl(0x0A000001), htonl(0xC0A80102),
                                              htonl(0x7F000001)};
@@ -219,7 +219,7 @@ TEST(VHLobbyHostTest, NetworkAdapterPosition)
     EXPECT_EQ(VHLobbyAdapterPosition(0, addresses), 0);
 }
 
-TEST(VHLobbyHostTest, TheNetworkGameFlagAndTheGameScreen)
+TEST(VHLobbyHostingTest, TheNetworkGameFlagAndTheGameScreen)
 {
     {
         CurrentOptions current;
