@@ -8,7 +8,6 @@
 #include "VHCPComputerPlayerHost.h"
 #include "VHEffectManager.h"
 #include "VHHeadlessScreens.h"
-#include "VHLobbyWindow.h"
 #include "VHModsHost.h"
 #include "VHModsPage.h"
 #include "VHMovieMaker.h"
@@ -18,6 +17,10 @@
 #include "VHSMScenarioHost.h"
 #include "VHTestFixture.h"
 #include "VHUnitPicker.h"
+
+#if VH_WITH_LOBBY
+#include "VHLobbyWindow.h"
+#endif
 
 namespace {
 
@@ -56,8 +59,11 @@ void VHInstallApplicationHosts()
     VHInstallApplicationScenarioPresentation();
     // The scenario editor: the form the game interface's form manager makes for it.
     VHInstallScenarioEditor();
-    // The lobby over the game window: the main screen's multiplayer button opens it.
+    // The lobby over the game window: the main screen's multiplayer button opens it (a build
+    // without the online client keeps the null lobby host).
+#if VH_WITH_LOBBY
     VHLobbyInstallHost();
+#endif
 
     // The map analysis and the path service through which units, groups and computer players
     // find their ways; without them no unit walks farther than a straight step.

@@ -13,8 +13,8 @@ namespace {
 
 constexpr int kKeyEnter = 13;
 constexpr int kKeySpace = 32;
+// The arrow keys run from left (37) over up (38) and right to down.
 constexpr int kKeyLeft = 37;
-constexpr int kKeyUp = 38;
 constexpr int kKeyRight = 39;
 constexpr int kKeyDown = 40;
 // The repeat count at which a held RepeatFire button fires again, and what each repeat costs.
