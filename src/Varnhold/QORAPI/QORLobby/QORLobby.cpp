@@ -4,6 +4,7 @@
 #include "BrowserComponent.h"
 #include "ComponentConfig.h"
 #include "ConfigParser.h"
+#include "HTTPCache.h"
 #include "InternetGameLogic.h"
 #include "LobbyCompletion.h"
 #include "LobbyConfig.h"
@@ -405,6 +406,8 @@ void LobbyShutdown()
     // Downloads of the lobby's browsers end before any window goes, so that none completes into a
     // torn-down toolkit.
     BrowserComponent::KillAllSessions();
+    // The browsers' cache writes its index now, while the platform's files still serve it.
+    HTTPCache::SetGlobalCache(nullptr);
     CloseOwnWindow();
     gFailure = nullptr;
     gInitError.clear();

@@ -43,7 +43,11 @@ std::string ExtensionOf(const std::string& text)
 
 } // namespace
 
-SmartPtr<HTTPCache> HTTPCache::gGlobalCache;
+SmartPtr<HTTPCache>& HTTPCache::GlobalCache()
+{
+    static SmartPtr<HTTPCache>* const cache = new SmartPtr<HTTPCache>();
+    return *cache;
+}
 CriticalSection HTTPCache::gGlobalLock;
 
 HTTPCacheEntry::HTTPCacheEntry(HTTPCacheLock* lock) : mLock(lock ? lock : new HTTPCacheLock) {}
@@ -263,10 +267,10 @@ void HTTPCache::WriteCacheMap()
 SmartPtr<HTTPCache> HTTPCache::GetGlobalCache()
 {
     AutoCrit hold(gGlobalLock);
-    if (!gGlobalCache)
-        gGlobalCache =
+    if (!GlobalCache())
+        GlobalCache() =
             new HTTPCache(QORAPICore::GetDefaultFileDirectory() + "_qorHTTPCache", false);
-    return gGlobalCache;
+    return GlobalCache();
 }
 
 void HTTPCache::SetGlobalCache(HTTPCache* cache)
@@ -274,8 +278,8 @@ void HTTPCache::SetGlobalCache(HTTPCache* cache)
     SmartPtr<HTTPCache> old;
     {
         AutoCrit hold(gGlobalLock);
-        old = gGlobalCache;
-        gGlobalCache = cache;
+        old = GlobalCache();
+        GlobalCache() = cache;
     }
 }
 

@@ -101,7 +101,10 @@ private:
     std::map<int32_t, SmartPtr<HTTPCacheEntry>> mById;
     int32_t mNextId = 1;
 
-    static SmartPtr<HTTPCache> gGlobalCache;
+    // The process-wide cache: never destroyed by the exit's static destructors (its destructor
+    // writes the index, which then would reach the platform's folder listings after they are
+    // gone); SetGlobalCache(nullptr) lets it go while everything still runs.
+    static SmartPtr<HTTPCache>& GlobalCache();
     static CriticalSection gGlobalLock;
 };
 
