@@ -4,6 +4,7 @@
 #include <climits>
 #include <vector>
 
+#include "ChatCommandParser.h"
 #include "FileReader.h"
 #include "FileWriter.h"
 #include "PlatFile.h"
@@ -24,12 +25,6 @@ constexpr uint64_t kDropWithLastGroup = 0x2;
 constexpr uint16_t kGroupListMembers = 0x80;
 // Bit of the join flags that asks for the member list.
 constexpr uint8_t kJoinWantsMembers = 0x1;
-
-long UpperUnit(wchar_t c)
-{
-    const long value = static_cast<long>(c);
-    return value < 0 || value > INT_MAX ? value : std::toupper(static_cast<int>(value));
-}
 
 template <class Op>
 Op* As(RoutingOp* op)
@@ -132,26 +127,18 @@ int SmartRoutingConnection::FindClient(const std::wstring& name,
                                        SmartPtr<SmartRoutingClientInfo>& out)
 {
     AutoCrit lock(mLock);
+    // The chat parser's rule: an exact name wins over prefixes, two exact names are ambiguous.
     int result = NameMatch_None;
     for (const auto& [id, client] : mClients) {
-        if (!client || name.size() > client->mName.size())
+        if (!client)
             continue;
-        bool matches = true;
-        for (size_t i = 0; i < name.size() && matches; ++i)
-            matches = UpperUnit(name[i]) == UpperUnit(client->mName[i]);
-        if (!matches)
-            continue;
-        if (name.size() == client->mName.size()) {
-            if (result == NameMatch_Exact)
-                return NameMatch_Ambiguous;
+        bool chosen = false;
+        const int before = result;
+        result = ChatCommandParser::MatchStep(name, client->mName, result, chosen);
+        if (chosen)
             out = Adopt(client);
-            result = NameMatch_Exact;
-        } else if (result == NameMatch_None) {
-            out = Adopt(client);
-            result = NameMatch_Prefix;
-        } else if (result == NameMatch_Prefix) {
-            result = NameMatch_Ambiguous;
-        }
+        if (before == NameMatch_Exact && result == NameMatch_Ambiguous)
+            return result;
     }
     return result;
 }
